@@ -14,5 +14,3 @@ std::string ExpressionText(const std::string& line);
 std::pair<std::string, std::string> OperandTexts(const std::string& line, const std::string& sign);
 // Throws TConversionError.
 std::int32_t ParseInteger(const std::string& text);
-// The question's expected result by sign, wrapping on overflow; throws TArithmeticError for a
-// divisor 0 and for -2147483648 : -1. Returns nullopt for a sign that is none of the four.

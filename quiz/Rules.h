@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The pure rules of a run, apart from the state that TQuiz keeps.
+
+// The task file path for an operation item's caption, by its first character; nullopt for any
+// other caption.
+std::optional<std::string> TaskFileFor(const std::string& caption);
+// The picture of the question shown after `answered` answers: "ris/1.jpg" for the first, then
+// "ris/<answered>.jpg".
+std::string PictureFileFor(std::int32_t answered);
+// The expected result by sign, wrapping on overflow; throws TArithmeticError for a divisor 0 and
+// for -2147483648 : -1; nullopt for a sign that is none of the four.
+std::optional<std::int32_t> ExpectedResult(const std::string& sign, std::int32_t first,
+                                           std::int32_t second);
+// "12" when every answer was right, else right * 12 / answered rounded half to even.
+std::string MarkFor(std::int32_t right, std::int32_t answered);
