@@ -1,0 +1,17 @@
+#pragma once
+#include <QImage>
+#include <QString>
+#include <vector>
+
+// The sample data's question pictures and the placeholder that blanks the boards between
+// questions: bright things a child counts at a glance, each on a white card that fills a cell.
+
+inline constexpr int kCellPictureSize = 41; // a cell's size, so no card is cut off
+
+struct TNamedPicture {
+    QString name; // "apple", "star", ...: only for the generator's own messages
+    QImage image;
+};
+
+std::vector<TNamedPicture> QuestionPictures(); // in the order 1.jpg, 2.jpg, ...
+QImage PlaceholderPicture();
