@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class TJpegSource;
+
 // A file that cannot be opened, or whose JPEG header is not valid; what() is the user's message.
 class TPictureError : public std::runtime_error {
 public:
@@ -16,7 +18,7 @@ struct TImage {
     enum class TFormat { Rgb24, Indexed8 };
     int width = 0;
     int height = 0;
-    int bytesPerLine = 0;
+    int bytesPerLine = 0; // a multiple of 4, so that a QImage can wrap the rows without a copy
     TFormat format = TFormat::Rgb24;
     std::vector<std::uint8_t> pixels;   // height rows of bytesPerLine bytes
     std::vector<std::uint32_t> palette; // Indexed8 only: 0xffRRGGBB per index
@@ -37,8 +39,11 @@ public:
     // beyond what the decoder can fill in comes back as a mid-grey square of the header's size.
     std::shared_ptr<const TImage> Image() const;
 
+    // How many pictures this process has decoded so far: pictures loaded from identical bytes
+    // decode once between them, which only this count can show.
+    static long DecodeCount();
+
 private:
-    struct TShared;
-    explicit TPicture(std::shared_ptr<TShared> shared);
-    std::shared_ptr<TShared> shared;
+    explicit TPicture(std::shared_ptr<const TJpegSource> source);
+    std::shared_ptr<const TJpegSource> source;
 };
