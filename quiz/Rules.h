@@ -15,5 +15,6 @@ std::string PictureFileFor(std::int32_t answered);
 // for -2147483648 : -1; nullopt for a sign that is none of the four.
 std::optional<std::int32_t> ExpectedResult(const std::string& sign, std::int32_t first,
                                            std::int32_t second);
-// "12" when every answer was right, else right * 12 / answered rounded half to even.
+// "12" when every answer was right, else right * 12 / answered rounded half to even; throws
+// TArithmeticError for answers of 0 with right not 0, which no run reaches.
 std::string MarkFor(std::int32_t right, std::int32_t answered);
