@@ -45,6 +45,12 @@ public:
     const TQuizState& State() const { return state; }
 
 private:
+    // Opens the task file and reads the level's first question into CurrentLine; false when
+    // the level has no marker.
+    bool OpenSection();
+    void ReadOperands();
+    void ShowQuestionPictures(const char* missingMessage);
+
     TQuizView& view;
     TRandom random;
     TTaskReader reader;

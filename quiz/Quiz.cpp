@@ -1,0 +1,206 @@
+#include "Quiz.h"
+
+#include "Boards.h"
+#include "Errors.h"
+#include "Parsing.h"
+#include "Rules.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <random>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+const std::array<const char*, 8> kPraise = {
+    "Умничка!",     "Неплохо!", "Здорово!", "Отлично!",
+    "Так держать!", "Молодец!", "Супер!",   "Классно!",
+};
+const std::array<const char*, 8> kConsolation = {
+    "Плохо", "Не повезло", "Не угадал", "Бывает", "Не горюй", "Неверно", "Ух-Ух", "Я опечален",
+};
+
+const std::string kPlaceholder = "ris/icon.jpg";
+
+bool IsExistingFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+std::int32_t Incremented(std::int32_t count) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(count) + 1u);
+}
+
+std::size_t Utf8Length(unsigned char lead) {
+    if (lead < 0x80) {
+        return 1;
+    }
+    if ((lead & 0xE0) == 0xC0) {
+        return 2;
+    }
+    if ((lead & 0xF0) == 0xE0) {
+        return 3;
+    }
+    if ((lead & 0xF8) == 0xF0) {
+        return 4;
+    }
+    return 1;
+}
+
+std::string SecondCharacter(const std::string& text) {
+    if (text.empty()) {
+        return {};
+    }
+    const std::size_t second = std::min(text.size(), Utf8Length(text[0]));
+    if (second == text.size()) {
+        return {};
+    }
+    return text.substr(second, Utf8Length(text[second]));
+}
+
+std::mt19937::result_type ClockSeed() {
+    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    return static_cast<std::mt19937::result_type>(ticks ^ (ticks >> 32));
+}
+
+TQuiz::TRandom ClockSeededRandom() {
+    auto engine = std::make_shared<std::mt19937>(ClockSeed());
+    return {
+        [engine] { return std::uniform_int_distribution<int>(0, 7)(*engine); },
+        [engine] { engine->seed(ClockSeed()); },
+    };
+}
+
+} // namespace
+
+TQuiz::TQuiz(TQuizView& view) : TQuiz(view, ClockSeededRandom()) {}
+
+TQuiz::TQuiz(TQuizView& view, TRandom random) : view(view), random(std::move(random)) {}
+
+void TQuiz::SelectOperation(const std::string& caption) {
+    view.SetPanelText(TPanel::Panel4, caption);
+    if (std::optional<std::string> path = TaskFileFor(caption)) {
+        state.TaskFileName = std::move(*path);
+    }
+}
+
+void TQuiz::SelectLevel(const std::string& caption) {
+    // The menu puts "&" before the digit, so the digit is the second character.
+    state.LevelDigit = SecondCharacter(caption);
+    view.EnableStart();
+}
+
+void TQuiz::Start() {
+    state.AnsweredCount = 0;
+    state.TapCount = 0;
+    state.RightCount = 0;
+    state.WrongCount = 0;
+    view.SetOkEnabled(true);
+    view.SetPanelText(TPanel::Panel1, "");
+    view.SetPanelText(TPanel::Panel8, "Неверно 0");
+    view.SetPanelText(TPanel::Panel7, "Верно 0");
+    view.SetPanelText(TPanel::Panel6, "");
+    // Without a first question OK would count an answer to nothing, and it would read on in a
+    // file left open by an earlier run; so each way of finding no question disables it.
+    if (!IsExistingFile(state.TaskFileName)) {
+        view.SetPanelText(TPanel::Panel5, "Файл не найден!");
+        view.SetOkEnabled(false);
+    } else if (!OpenSection()) {
+        view.SetPanelText(TPanel::Panel5, "Уровень не найден!");
+        view.SetOkEnabled(false);
+    } else {
+        view.SetPanelText(TPanel::Panel5, ExpressionText(state.CurrentLine));
+        if (std::string sign = DetectSign(state.CurrentLine); !sign.empty()) {
+            state.SignText = std::move(sign);
+        }
+        view.SetPanelText(TPanel::Panel2, state.SignText);
+        state.PictureFileName = PictureFileFor(0);
+        ReadOperands();
+        ShowQuestionPictures("Графический Файл не найден!");
+    }
+    random.reseed();
+}
+
+bool TQuiz::OpenSection() {
+    try {
+        reader.Open(state.TaskFileName);
+        if (!reader.FindSection(state.LevelDigit)) {
+            return false;
+        }
+        state.CurrentLine = reader.NextLine();
+        return true;
+    } catch (const TTaskFileError&) {
+        view.SetOkEnabled(false);
+        throw;
+    }
+}
+
+void TQuiz::ReadOperands() {
+    const auto [first, second] = OperandTexts(state.CurrentLine, state.SignText);
+    state.FirstOperand = ParseInteger(first);
+    state.SecondOperand = ParseInteger(second);
+}
+
+void TQuiz::ShowQuestionPictures(const char* missingMessage) {
+    if (IsExistingFile(state.PictureFileName)) {
+        FillFirstBoard(view, state.PictureFileName, state.FirstOperand);
+        FillSecondBoard(view, state.PictureFileName, state.SecondOperand);
+    } else {
+        view.SetPanelText(TPanel::Panel5, missingMessage);
+    }
+}
+
+void TQuiz::TapTile(int cell) {
+    if (!view.IsOkEnabled()) {
+        return;
+    }
+    state.TapCount = Incremented(state.TapCount);
+    view.LoadCellPicture(cell, state.PictureFileName);
+}
+
+void TQuiz::Answer() {
+    state.AnsweredCount = Incremented(state.AnsweredCount);
+    if (IsExistingFile(kPlaceholder)) {
+        FillAnswerBoard(view, kPlaceholder);
+        FillFirstBoard(view, kPlaceholder, state.FirstOperand);
+        FillSecondBoard(view, kPlaceholder, state.SecondOperand);
+    }
+    // Until some Start has found a sign there is no expected result, and no answer is right.
+    const std::optional<std::int32_t> expected =
+        ExpectedResult(state.SignText, state.FirstOperand, state.SecondOperand);
+    const bool right = expected && *expected == state.TapCount;
+    view.SetPanelText(TPanel::Panel6, PickFeedback(right));
+    if (right) {
+        state.RightCount = Incremented(state.RightCount);
+        view.SetPanelText(TPanel::Panel7, "Верно " + std::to_string(state.RightCount));
+    } else {
+        state.WrongCount = Incremented(state.WrongCount);
+        view.SetPanelText(TPanel::Panel8, "Неверно " + std::to_string(state.WrongCount));
+    }
+    state.TapCount = 0;
+    state.CurrentLine = reader.NextLine();
+    if (!state.CurrentLine.empty()) {
+        view.SetPanelText(TPanel::Panel5, ExpressionText(state.CurrentLine));
+        state.PictureFileName = PictureFileFor(state.AnsweredCount);
+        ReadOperands();
+        ShowQuestionPictures("Графический файл не найден!");
+        return;
+    }
+    view.SetOkEnabled(false);
+    if (state.RightCount == state.AnsweredCount) {
+        view.SetPanelText(TPanel::Panel1, "12");
+    } else {
+        state.MarkText = MarkFor(state.RightCount, state.AnsweredCount);
+        view.SetPanelText(TPanel::Panel1, state.MarkText);
+    }
+}
+
+std::string TQuiz::PickFeedback(bool right) {
+    const auto index = static_cast<std::size_t>(random.draw());
+    return (right ? kPraise : kConsolation).at(index);
+}
