@@ -42,14 +42,15 @@ struct THeader {
     bool grayscale = false;
 };
 
-// Returns 0 when the header is valid, otherwise libjpeg's message code.
-int ReadHeader(const std::uint8_t* data, std::size_t size, THeader* header) {
+// False when libjpeg rejects the header, with its message code in *code.
+bool ReadHeader(const std::uint8_t* data, std::size_t size, THeader* header, int* code) {
     jpeg_decompress_struct cinfo;
     TJpegErrors errors;
     cinfo.err = InstallErrors(errors);
     if (setjmp(errors.jump)) {
+        *code = errors.manager.msg_code;
         jpeg_destroy_decompress(&cinfo);
-        return errors.manager.msg_code;
+        return false;
     }
     jpeg_create_decompress(&cinfo);
     // jpeg_mem_src itself fails on an empty buffer, which is why the hook goes in first.
@@ -59,7 +60,7 @@ int ReadHeader(const std::uint8_t* data, std::size_t size, THeader* header) {
     header->height = static_cast<int>(cinfo.image_height);
     header->grayscale = cinfo.jpeg_color_space == JCS_GRAYSCALE;
     jpeg_destroy_decompress(&cinfo);
-    return 0;
+    return true;
 }
 
 // Where the decoded rows go: the caller sizes the buffer from the header, because the setjmp
@@ -139,8 +140,8 @@ std::shared_ptr<TImage> BlankImage(int width, int height, TImage::TFormat format
 
 TJpegSource::TJpegSource(std::vector<std::uint8_t> bytes) : bytes(std::move(bytes)) {
     THeader header;
-    const int code = ReadHeader(this->bytes.data(), this->bytes.size(), &header);
-    if (code != 0) {
+    int code = 0;
+    if (!ReadHeader(this->bytes.data(), this->bytes.size(), &header, &code)) {
         throw TPictureError("JPEG error #" + std::to_string(code));
     }
     width = header.width;
