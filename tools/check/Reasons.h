@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+// Why an operand text that the program cuts out of a question line is no number, said in words a
+// teacher can act on.
+struct TCut {
+    std::string line;
+    std::string sign; // the section's sign, taken from its first question
+    int signLine = 0; // the line of that first question
+    bool firstQuestion = false;
+};
+
+std::string WhyNotANumber(const TCut& cut, const std::string& text, bool firstText);

@@ -1,0 +1,68 @@
+#include "FolderCheck.h"
+#include "Report.h"
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+
+namespace {
+
+constexpr int kClean = 0;
+constexpr int kFaulty = 1;
+constexpr int kBadUsage = 2;
+
+const char* const kUsage =
+    "Использование: tikvara-check [--quiet] [ПАПКА]\n"
+    "Проверяет файлы заданий и картинки в ПАПКА/ris (по умолчанию в текущей папке) так,\n"
+    "как их прочтёт Тиквара, и ничего не записывает.\n"
+    "  -q, --quiet  печатать только найденное, без заголовков и итога\n"
+    "Код выхода: 0 — запуск пройдёт без сбоев, 1 — что-то остановит или собьёт запуск,\n"
+    "2 — неверный вызов.\n";
+
+int BadUsage(const std::string& message) {
+    std::cerr << "tikvara-check: " << message << '\n' << kUsage;
+    return kBadUsage;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool quiet = false;
+    bool optionsDone = false;
+    std::string folder;
+    bool folderGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (!optionsDone && argument == "--") {
+            optionsDone = true;
+        } else if (!optionsDone && (argument == "-q" || argument == "--quiet")) {
+            quiet = true;
+        } else if (!optionsDone && (argument == "-h" || argument == "--help")) {
+            std::cout << kUsage;
+            return kClean;
+        } else if (!optionsDone && argument.size() > 1 && argument[0] == '-') {
+            return BadUsage("неизвестный ключ «" + argument + "»");
+        } else if (folderGiven) {
+            return BadUsage("папка указана дважды: «" + folder + "» и «" + argument + "»");
+        } else {
+            folder = argument;
+            folderGiven = true;
+        }
+    }
+    std::error_code failed;
+    if (folderGiven && !std::filesystem::is_directory(folder, failed)) {
+        return BadUsage("нет папки «" + folder + "»");
+    }
+    try {
+        TReport report;
+        TFolderCheck(folderGiven ? folder : ".", folder).Run(report);
+        report.Print(std::cout, quiet);
+        std::cout.flush();
+        return report.HasErrors() ? kFaulty : kClean;
+    } catch (const std::exception& error) {
+        std::cerr << "tikvara-check: " << error.what() << '\n';
+        return kBadUsage;
+    }
+}
