@@ -1,0 +1,136 @@
+#include "Jpeg.h"
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <jpeglib.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+struct TErrorJump {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+void JumpOut(j_common_ptr info) { std::longjmp(reinterpret_cast<TErrorJump*>(info->err)->jump, 1); }
+
+void Quiet(j_common_ptr, int) {}
+
+// setjmp lives here alone, with no object that has a destructor between it and the longjmp.
+// `rgb` null reads the header only.
+bool Decompress(jpeg_decompress_struct& info, const TBytes& bytes, std::vector<std::uint8_t>* rgb) {
+    TErrorJump error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = JumpOut;
+    error.manager.emit_message = Quiet;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    if (rgb != nullptr) {
+        info.out_color_space = JCS_RGB;
+        info.do_block_smoothing = TRUE;
+        jpeg_start_decompress(&info);
+        const std::size_t stride = static_cast<std::size_t>(info.output_width) * 3;
+        rgb->resize(stride * info.output_height);
+        while (info.output_scanline < info.output_height) {
+            JSAMPROW row = rgb->data() + info.output_scanline * stride;
+            jpeg_read_scanlines(&info, &row, 1);
+        }
+        jpeg_finish_decompress(&info);
+    }
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+} // namespace
+
+TBytes EncodeJpeg(int width, int height, unsigned seed) {
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+    unsigned state = seed * 2654435761u + 12345u;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            state = state * 1103515245u + 12345u;
+            std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+            p[0] = static_cast<std::uint8_t>((x * 6 + seed * 37) & 0xff);
+            p[1] = static_cast<std::uint8_t>((y * 6 + seed * 91) & 0xff);
+            p[2] = static_cast<std::uint8_t>((state >> 24) & 0x3f);
+        }
+    jpeg_compress_struct info{};
+    jpeg_error_mgr error{};
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 85, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = &rgb[static_cast<std::size_t>(info.next_scanline) * width * 3];
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    TBytes bytes(out, out + size);
+    std::free(out);
+    return bytes;
+}
+
+TBytes ReadWholeFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error(path + ": " + std::strerror(errno));
+    TBytes bytes;
+    std::uint8_t block[16384];
+    for (;;) {
+        const ssize_t n = read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            close(fd);
+            throw std::runtime_error(path + ": " + std::strerror(error));
+        }
+        if (n == 0)
+            break;
+        bytes.insert(bytes.end(), block, block + n);
+    }
+    close(fd);
+    return bytes;
+}
+
+void WriteWholeFile(const std::string& path, const TBytes& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        throw std::runtime_error(path + ": " + std::strerror(errno));
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) != 0 || !written)
+        throw std::runtime_error(path + ": cannot write");
+}
+
+bool CheckJpegHeader(const TBytes& bytes) {
+    jpeg_decompress_struct info{};
+    return Decompress(info, bytes, nullptr);
+}
+
+bool DecodeJpeg(const TBytes& bytes, int& width, int& height, std::vector<std::uint8_t>& rgb) {
+    jpeg_decompress_struct info{};
+    if (!Decompress(info, bytes, &rgb))
+        return false;
+    width = static_cast<int>(info.output_width);
+    height = static_cast<int>(info.output_height);
+    return true;
+}

@@ -1,0 +1,8 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Writes a task file of exactly `bytes` bytes of short CR LF question lines whose last line is
+// the marker of level 2 ("№2", 0xB9 '2' in CP1251): the worst case of a marker search. Keeps a
+// file already there that has the size. Throws std::runtime_error.
+void WriteLongTaskFile(const std::string& path, std::uint64_t bytes);
