@@ -1,0 +1,52 @@
+#pragma once
+#include "quiz/QuizView.h"
+
+#include <QMainWindow>
+#include <array>
+#include <memory>
+
+class QAction;
+class QPushButton;
+class QString;
+class TCaptionPanel;
+class TForm1;
+class TPictureCell;
+class TQuiz;
+
+// The work window, where the quiz is played: the menu, the three boards of picture cells, the
+// panels and the Ok button. It keeps no quiz state: its handlers pass each user event to the
+// quiz, or show and close windows, and the quiz drives its controls through TQuizView.
+class TForm3 : public QMainWindow, public TQuizView {
+public:
+    explicit TForm3(TForm1& titleWindow);
+    ~TForm3() override;
+
+    void N1Click(const QString& caption);  // an operation's drop-down opens
+    void N11Click(const QString& caption); // a level item is chosen
+    void N5Click();
+    void N6Click();
+    void N7Click();
+    void Image26Click(int cell); // cell: 25..48
+    void BitBtn1Click();
+    void FormCloseQuery();
+
+    void SetPanelText(TPanel panel, const std::string& text) override;
+    void SetOkEnabled(bool enabled) override;
+    bool IsOkEnabled() const override;
+    void EnableStart() override;
+    void LoadCellPicture(int cell, const std::string& path) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenu();
+    void BuildControls(QWidget* client);
+
+    TForm1& titleWindow;
+    std::array<TCaptionPanel*, 9> panels{}; // by panel number; Panel3 is never written
+    std::array<TPictureCell*, 49> cells{};  // by cell number 1..48
+    QPushButton* BitBtn1 = nullptr;
+    QAction* N5 = nullptr;
+    std::unique_ptr<TQuiz> quiz;
+};
