@@ -1,0 +1,130 @@
+// Arbitrary bytes as a task file, read with TTaskReader and every line cut by the parsing
+// operations, each result held against the plain restatement in Reference.h.
+//
+// Input: two bytes of shift, one byte of level, then the file. When the first byte's two low
+// bits are set, the file is the rest of the input behind just under 64 KiB of filler, so that any
+// of its first 256 bytes falls on the reader's first block boundary without the fuzzer having to
+// grow inputs to tens of kilobytes; otherwise the file is the rest of the input as it stands.
+#include "Errors.h"
+#include "Parsing.h"
+#include "Reference.h"
+#include "Require.h"
+#include "ScratchFolder.h"
+#include "TaskReader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+const TScratchFolder& Scratch() {
+    static const TScratchFolder folder;
+    return folder;
+}
+
+void CheckParseInteger(const std::string& text) {
+    const auto expected = reference::ParseInteger(text);
+    try {
+        const std::int32_t value = ParseInteger(text);
+        Require(expected.has_value(), "ParseInteger accepts a text the rules refuse");
+        Require(value == *expected, "ParseInteger gives another value");
+    } catch (const TConversionError& error) {
+        Require(!expected.has_value(), "ParseInteger refuses a text the rules accept");
+        // what() is a C string: a NUL byte in the operand text ends the message there, as it
+        // would in any message box.
+        const std::string message = reference::ConversionMessage(text);
+        Require(error.what() == message.substr(0, message.find('\0')),
+                "the conversion error's message is not the standard one");
+    }
+}
+
+void CheckParsing(const std::string& line) {
+    const std::string sign = DetectSign(line);
+    Require(sign == reference::DetectSign(line), "DetectSign");
+    Require(ExpressionText(line) == reference::ExpressionText(line), "ExpressionText");
+    for (const std::string cut : {"+", "-", "*", ":", ""}) {
+        const auto texts = OperandTexts(line, cut);
+        Require(texts == reference::OperandTexts(line, cut), "OperandTexts");
+        if (cut == sign) {
+            CheckParseInteger(texts.first);
+            CheckParseInteger(texts.second);
+        }
+    }
+    CheckParseInteger(line);
+}
+
+void CheckLine(const std::string& line, const reference::TLine& expected) {
+    Require(reference::IsValidUtf8(line), "NextLine returns text that is no UTF-8");
+    Require(reference::EncodeCp1251(line) == expected.bytes,
+            "NextLine's text does not encode back to the file's bytes");
+}
+
+// Open, then NextLine to the end and beyond, AtEnd checked before and after every line.
+// Lines that lie wholly in the filler are only read, not cut: they are all alike.
+void ReadWhole(const std::string& path, const std::string& file,
+               const std::vector<reference::TLine>& lines, std::size_t filler) {
+    TTaskReader reader;
+    reader.Open(path);
+    Require(reader.AtEnd() == file.empty(), "AtEnd right after Open");
+    for (const auto& expected : lines) {
+        Require(!reader.AtEnd(), "AtEnd before the last line was read");
+        const std::string line = reader.NextLine();
+        CheckLine(line, expected);
+        Require(reader.AtEnd() == (expected.consumedTo == file.size()), "AtEnd after a line");
+        if (expected.consumedTo > filler) {
+            CheckParsing(line);
+        }
+    }
+    for (int again = 0; again < 2; ++again) {
+        Require(reader.AtEnd(), "AtEnd after the last line");
+        Require(reader.NextLine().empty(), "NextLine past the end of the file");
+    }
+}
+
+// The same reader opened twice, as Start does: the second Open starts again at the first byte.
+void FindAndRead(const std::string& path, const std::string& file,
+                 const std::vector<reference::TLine>& lines, char level) {
+    TTaskReader reader;
+    reader.Open(path);
+    if (!lines.empty()) {
+        reader.NextLine();
+    }
+    reader.Open(path);
+
+    const std::string marker = std::string("\xB9") + level;
+    std::size_t next = 0;
+    bool expected = false;
+    while (next < lines.size() && !expected) {
+        expected = lines[next++].bytes == marker;
+    }
+    Require(reader.FindSection(level) == expected, "FindSection");
+    const std::size_t consumed = next == 0 ? 0 : lines[next - 1].consumedTo;
+    Require(reader.AtEnd() == (consumed == file.size()), "AtEnd after FindSection");
+    if (next < lines.size()) {
+        CheckLine(reader.NextLine(), lines[next]);
+    } else {
+        Require(reader.NextLine().empty(), "NextLine after a search that read the whole file");
+        Require(!reader.FindSection(level), "FindSection on an exhausted file");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 3) {
+        return 0;
+    }
+    constexpr std::size_t kBoundary = 64 * 1024;
+    const std::size_t shift = (data[0] & 3) == 3 ? kBoundary - 1 - data[1] : 0;
+    const char level = static_cast<char>(data[2] & 0x7F);
+    std::string file(shift, 'a');
+    file.append(reinterpret_cast<const char*>(data + 3), size - 3);
+
+    const std::string path = (Scratch().Path() / "task.plv").string();
+    Scratch().Write("task.plv", file);
+    const auto lines = reference::SplitLines(file);
+    ReadWhole(path, file, lines, shift);
+    FindAndRead(path, file, lines, level);
+    return 0;
+}
