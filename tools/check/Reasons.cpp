@@ -22,6 +22,14 @@ bool IsDecimal(const std::string& text) {
                                           [](char c) { return c >= '0' && c <= '9'; });
 }
 
+int SignsIn(const std::string& line) {
+    int count = 0;
+    for (char sign : {'+', '-', '*', ':'}) {
+        count += line.find(sign) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
 // Beyond the one sign that may stand directly before the digits.
 bool HasSecondSign(const std::string& text) {
     std::size_t i = text.find_first_not_of(' ');
@@ -34,10 +42,6 @@ bool HasSecondSign(const std::string& text) {
 std::string WhyEmptyFirst(const TCut& cut) {
     if (cut.line.find(cut.sign) == std::string::npos) {
         return "в строке нет знака " + Quoted(cut.sign);
-    }
-    if (cut.firstQuestion) {
-        return "строка начинается с " + Quoted(cut.sign) + ", и он стал знаком раздела: из «+», " +
-               "«-», «*», «:» берётся последний в этом порядке, что есть в строке, и до него пусто";
     }
     return "строка начинается со знака " + Quoted(cut.sign) + ", перед ним нет числа";
 }
@@ -61,6 +65,10 @@ std::string WhyNotANumber(const TCut& cut, const std::string& text, bool firstTe
                "перед ней нужна пустая строка";
     }
     const std::string lineSign = DetectSign(cut.line);
+    if (cut.firstQuestion && SignsIn(cut.line) > 1) {
+        return "в строке несколько знаков, и знаком раздела стал " + Quoted(cut.sign) +
+               ": из «+», «-», «*», «:» берётся последний в этом порядке, что есть в строке";
+    }
     if (!cut.firstQuestion && !lineSign.empty() && lineSign != cut.sign) {
         return "все строки раздела режутся по знаку " + Quoted(cut.sign) +
                " его первого вопроса (строка " + std::to_string(cut.signLine) +

@@ -146,7 +146,8 @@ void TTaskFileCheck::ReadAllLines() {
 
 void TTaskFileCheck::CheckBytes(const TByteFacts& bytes) {
     const std::string file = ShellWord(result.path);
-    const std::string replace = " > " + file + ".new && mv " + file + ".new " + file;
+    const std::string saved = ShellWord(result.path + ".new");
+    const std::string replace = " > " + saved + " && mv " + saved + " " + file;
     if (bytes.utf8MarkerLine != 0) {
         Add(result.findings, TSeverity::Error, bytes.utf8MarkerLine,
             "файл сохранён в UTF-8: «№» записан байтами E2 84 96, и программа не найдёт в нём "
@@ -201,7 +202,7 @@ TLevelResult TTaskFileCheck::CheckLevel(char digit, bool markersUnreadable) {
             if (line.starts_with(kMarkerSign)) {
                 Add(level.findings, TSeverity::Error, number,
                     "в разделе нет вопросов: сразу за меткой стоит " + QuotedLine(line) +
-                        ", и программа читает её как вопрос; перед ней нужна пустая строка");
+                        ", и программа прочтёт её как первый вопрос");
                 checkLines = false;
             } else if (level.sign.empty()) {
                 Add(level.findings, TSeverity::Error, number,

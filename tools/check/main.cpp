@@ -13,8 +13,8 @@ constexpr int kClean = 0;
 constexpr int kFaulty = 1;
 constexpr int kBadUsage = 2;
 
-const char* const kUsage =
-    "Использование: tikvara-check [--quiet] [ПАПКА]\n"
+const char* const kUsageLine = "Использование: tikvara-check [--quiet] [ПАПКА]\n";
+const char* const kHelp =
     "Проверяет файлы заданий и картинки в ПАПКА/ris (по умолчанию в текущей папке) так,\n"
     "как их прочтёт Тиквара, и ничего не записывает.\n"
     "  -q, --quiet  печатать только найденное, без заголовков и итога\n"
@@ -22,7 +22,7 @@ const char* const kUsage =
     "2 — неверный вызов.\n";
 
 int BadUsage(const std::string& message) {
-    std::cerr << "tikvara-check: " << message << '\n' << kUsage;
+    std::cerr << "tikvara-check: " << message << '\n' << kUsageLine;
     return kBadUsage;
 }
 
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         } else if (!optionsDone && (argument == "-q" || argument == "--quiet")) {
             quiet = true;
         } else if (!optionsDone && (argument == "-h" || argument == "--help")) {
-            std::cout << kUsage;
+            std::cout << kUsageLine << kHelp;
             return kClean;
         } else if (!optionsDone && argument.size() > 1 && argument[0] == '-') {
             return BadUsage("неизвестный ключ «" + argument + "»");
