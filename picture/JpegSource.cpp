@@ -4,11 +4,14 @@
 
 #include <csetjmp>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 namespace {
 
@@ -143,6 +146,12 @@ TJpegSource::TJpegSource(std::vector<std::uint8_t> bytes) : bytes(std::move(byte
     int code = 0;
     if (!ReadHeader(this->bytes.data(), this->bytes.size(), &header, &code)) {
         throw TPictureError("JPEG error #" + std::to_string(code));
+    }
+    // The whole picture is decoded at full scale when it is first drawn, and a header of a few
+    // bytes may promise thousands of millions of pixels: that would end the program for want of
+    // memory instead of showing the error box, so such a picture is refused here.
+    if (std::int64_t{header.width} * header.height > kMostPixels) {
+        throw TPictureError("JPEG error #" + std::to_string(JERR_IMAGE_TOO_BIG));
     }
     width = header.width;
     height = header.height;

@@ -11,7 +11,8 @@ struct TImage;
 // its image is asked for. Every picture loaded from these bytes shares one source.
 class TJpegSource {
 public:
-    // Throws TPictureError "JPEG error #N" when libjpeg rejects the header.
+    // Throws TPictureError "JPEG error #N" when libjpeg rejects the header, and when the header
+    // promises more than kMostPixels.
     explicit TJpegSource(std::vector<std::uint8_t> bytes);
 
     const std::vector<std::uint8_t>& Bytes() const { return bytes; }
@@ -21,6 +22,10 @@ public:
     std::shared_ptr<const TImage> Image() const;
 
     static long DecodeCount() { return decodeCount; }
+
+    // The most pixels a picture may have, 8192 x 8192: a larger one is refused with libjpeg's
+    // "image too big" error.
+    static constexpr std::int64_t kMostPixels = std::int64_t{8192} * 8192;
 
 private:
     std::shared_ptr<const TImage> Decode() const;

@@ -1,0 +1,78 @@
+// Pictures whose header promises more pixels than the program will decode. The fuzzer found the
+// first of these: 222 bytes whose header asks for a 10 GB image when the cell is first drawn.
+#include "Picture.h"
+
+#include <gtest/gtest.h>
+
+#include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kFixtures = TIKVARA_PICTURE_FIXTURES;
+const std::string kTooBig = "JPEG error #" + std::to_string(JERR_IMAGE_TOO_BIG);
+
+std::vector<std::uint8_t> BytesOf(const std::string& name) {
+    std::ifstream in(kFixtures + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The baseline fixture with the size in its frame header replaced.
+std::vector<std::uint8_t> BaselineOfSize(int width, int height) {
+    std::vector<std::uint8_t> bytes = BytesOf("baseline.jpg");
+    for (std::size_t i = 0; i + 8 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+            bytes[i + 5] = static_cast<std::uint8_t>(height >> 8);
+            bytes[i + 6] = static_cast<std::uint8_t>(height);
+            bytes[i + 7] = static_cast<std::uint8_t>(width >> 8);
+            bytes[i + 8] = static_cast<std::uint8_t>(width);
+            return bytes;
+        }
+    }
+    ADD_FAILURE() << "baseline.jpg has no baseline frame header";
+    return bytes;
+}
+
+std::string ErrorOf(std::vector<std::uint8_t> bytes) {
+    try {
+        TPicture::FromBytes(std::move(bytes));
+    } catch (const TPictureError& error) {
+        return error.what();
+    }
+    return "(accepted)";
+}
+
+struct TSizeCase {
+    const char* name;
+    int width;
+    int height;
+    bool accepted;
+};
+
+const TSizeCase kSizeCases[] = {
+    {"8192 x 8192, the largest", 8192, 8192, true},
+    {"one row more", 8192, 8193, false},
+    {"long and thin within the limit", 65500, 1024, true},
+    {"the decoder's own largest", 65500, 65500, false},
+};
+
+TEST(LargePicture, IsRefusedOnLoadBeyondTheLimit) {
+    for (const TSizeCase& c : kSizeCases) {
+        SCOPED_TRACE(c.name);
+        const std::string error = ErrorOf(BaselineOfSize(c.width, c.height));
+        EXPECT_EQ(error, c.accepted ? "(accepted)" : kTooBig);
+    }
+}
+
+TEST(LargePicture, FuzzerFindingIsRefusedBeforeItIsDrawn) {
+    EXPECT_EQ(ErrorOf(BytesOf("huge-arithmetic.jpg")), kTooBig);
+}
+
+} // namespace
