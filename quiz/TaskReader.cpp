@@ -13,11 +13,25 @@ namespace {
 
 constexpr char kCtrlZ = '\x1A';
 constexpr std::string_view kMarkerSign = "\u2116"; // "№"
+constexpr char kMarkerFirstByte = '\xB9';          // "№" in CP1251
 
 [[noreturn]] void ThrowFileError(int error) { throw TTaskFileError(std::strerror(error)); }
 
 const char* Find(const char* bytes, char wanted, std::size_t size) {
     return static_cast<const char*>(std::memchr(bytes, wanted, size));
+}
+
+bool HasCrOrCtrlZ(const char* bytes, std::size_t size) {
+    // Short lines are the rule in task files, and for them a plain loop beats two memchr calls.
+    if (size <= 32) {
+        for (std::size_t i = 0; i < size; ++i) {
+            if (bytes[i] == '\r' || bytes[i] == kCtrlZ) {
+                return true;
+            }
+        }
+        return false;
+    }
+    return Find(bytes, '\r', size) || Find(bytes, kCtrlZ, size);
 }
 
 } // namespace
@@ -155,14 +169,22 @@ bool TTaskReader::ReadRawLine() {
         const std::size_t left = length - pos;
         const char* lineEnd = Find(start, '\n', left);
         const std::size_t span = lineEnd ? static_cast<std::size_t>(lineEnd - start) : left;
-        if (const char* ctrlZ = Find(start, kCtrlZ, span)) {
+        // Most lines hold no CR but the one of a CR LF, and no Ctrl-Z: one append and done.
+        std::size_t text = span;
+        if (text > 0 && start[text - 1] == '\r') {
+            --text;
+        }
+        if (!HasCrOrCtrlZ(start, text)) {
+            rawLine.append(start, text);
+        } else if (const char* ctrlZ = Find(start, kCtrlZ, span)) {
             const std::size_t kept = static_cast<std::size_t>(ctrlZ - start);
             AppendWithoutCr(start, kept);
             pos += kept + 1;
             skipping = true;
             break;
+        } else {
+            AppendWithoutCr(start, span);
         }
-        AppendWithoutCr(start, span);
         pos += span;
         if (lineEnd) {
             ++pos;
@@ -186,11 +208,33 @@ bool TTaskReader::FindSection(const std::string& level) {
     std::string marker(kMarkerSign);
     marker += level;
     while (!AtEnd()) {
+        // Most lines of a long file are questions: a whole line in the block whose first byte
+        // is neither the marker's 0xB9 nor a dropped CR cannot be the marker, so it is passed
+        // over at the speed of memchr, Ctrl-Z and all, since a Ctrl-Z only ever cuts a line
+        // short or adds empty ones.
+        if (!skipping && pendingError == 0) {
+            const char* next = block.get() + pos;
+            const char* end = block.get() + length;
+            while (next < end && *next != kMarkerFirstByte && *next != '\r') {
+                const char* lineEnd = Find(next, '\n', static_cast<std::size_t>(end - next));
+                if (!lineEnd) {
+                    break;
+                }
+                next = lineEnd + 1;
+            }
+            pos = static_cast<std::size_t>(next - block.get());
+            if (pos == length) {
+                FinishLine();
+                continue;
+            }
+        }
         if (!ReadRawLine()) {
             return false;
         }
-        // Decoding never shortens a text, so longer lines cannot match and need no decoding.
-        if (rawLine.size() <= marker.size() && decoder.Decode(rawLine) == marker) {
+        // Decoding never shortens a text, and ASCII decodes to itself while the marker is not
+        // ASCII: such lines cannot match and need no decoding.
+        if (rawLine.size() <= marker.size() && !TCp1251Decoder::IsAscii(rawLine) &&
+            decoder.Decode(rawLine) == marker) {
             return true;
         }
     }
