@@ -2,14 +2,15 @@
 # Checks one fixture case: the clean folder fixtures/base with the case's paths in `remove` taken
 # out and its own ris/ laid over, checked by tikvara-check with the words of `args` ("@" stands for
 # the folder, which is then named on the command line rather than being the working directory),
-# must print exactly the case's expected.txt: standard output and error, then "exit N". Paths in
-# `unreadable` are made unreadable, also to root, or the case is skipped (77).
+# must print exactly the case's expected.txt: standard output and error, then "exit N", with the
+# temporary folder written as WORK. Paths in `unreadable` are made unreadable, also to root, or
+# the case is skipped (77).
 # Usage: run-case.sh TOOL FIXTURES CASE
 set -euo pipefail
 tool=$1
 fixtures=$2
 case=$fixtures/$3
-work=$(mktemp -d)
+work=$(cd "$(mktemp -d)" && pwd -P)
 trap 'chmod -R u+rwX "$work"; rm -rf "$work"' EXIT
 
 # A blank and Cyrillic letters, as in a teacher's own folder names.
@@ -55,4 +56,5 @@ actual=$(cd "$cwd" && {
     "${wrapper[@]}" "$tool" "${args[@]}" 2>&1 && status=0 || status=$?
     echo "exit $status"
 })
-diff -u "$case/expected.txt" <(printf '%s\n' "$actual")
+# Picture errors name the absolute path, which lies in this run's own temporary folder.
+diff -u "$case/expected.txt" <(printf '%s\n' "${actual//"$work"/WORK}")

@@ -250,7 +250,8 @@ void TTaskFileCheck::ReportMissingMarker(TLevelResult& level) const {
         }
     }
     Add(level.findings, TSeverity::Error, 0,
-        missing + "уровень " + std::string(1, level.digit) + " не запустится");
+        missing + "после «Старт» на уровне " + std::string(1, level.digit) +
+            " ребёнок увидит «Уровень не найден!»");
 }
 
 void TTaskFileCheck::ReportEmptySection(TLevelResult& level) const {
