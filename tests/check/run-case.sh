@@ -42,6 +42,10 @@ if [[ -f $case/unreadable ]]; then
     # Root reads any file; without these two capabilities it meets the permissions like anyone.
     if ((EUID == 0)); then
         wrapper=(setpriv --inh-caps=-all --bounding-set=-dac_override,-dac_read_search --)
+        if ! "${wrapper[@]}" true 2>/dev/null; then
+            echo "cannot drop capabilities here"
+            exit 77
+        fi
     fi
     while IFS= read -r path; do
         chmod 000 "$data/$path"
