@@ -36,6 +36,9 @@ public:
     void EnableStart() override;
     void LoadCellPicture(int cell, const std::string& path) override;
 
+    // For tests that hold the window against the quiz it drives.
+    const TQuiz& Quiz() const { return *quiz; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
