@@ -12,7 +12,9 @@ constexpr std::string_view kUnassignedUtf8 = "\xC2\x98";
 
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
-bool IsAscii(std::string_view bytes) {
+} // namespace
+
+bool TCp1251Decoder::IsAscii(std::string_view bytes) {
     // No early exit: the plain OR loop vectorises, and most task lines are all ASCII.
     unsigned char all = 0;
     for (char c : bytes) {
@@ -20,8 +22,6 @@ bool IsAscii(std::string_view bytes) {
     }
     return all < 0x80;
 }
-
-} // namespace
 
 TCp1251Decoder::~TCp1251Decoder() {
     if (converter != kNoConverter) {

@@ -15,6 +15,8 @@ public:
 
     // Throws TTaskFileError when the C library cannot convert from CP1251.
     std::string Decode(std::string_view bytes);
+    // ASCII decodes to itself.
+    static bool IsAscii(std::string_view bytes);
 
 private:
     void Convert(std::string_view bytes, std::string& out);
