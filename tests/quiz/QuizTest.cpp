@@ -247,7 +247,7 @@ TEST_F(TQuizTest, LevelWithoutMarkerDisablesOk) {
 TEST_F(TQuizTest, UnreadableTaskFileStopsStartWithOkDisabled) {
     ChooseLevel2("3+4=\r\n");
     ASSERT_EQ(::chmod("ris/slog.plv", 0), 0);
-    const std::string outcome = RunUnprivileged([this] {
+    const TUnprivilegedRun run = RunUnprivileged([this] {
         const std::string error = ErrorOf<TTaskFileError>([&] { quiz.Start(); });
         std::string told = error;
         for (const std::string& entry : view.TakeLog()) {
@@ -255,8 +255,12 @@ TEST_F(TQuizTest, UnreadableTaskFileStopsStartWithOkDisabled) {
         }
         return told + " | reseeds " + std::to_string(reseeds);
     });
-    EXPECT_EQ(outcome, "Permission denied | Ok on | Panel1  | Panel8 Неверно 0 | Panel7 Верно 0 | "
-                       "Panel6  | Ok off | reseeds 0");
+    if (!run.ran) {
+        GTEST_SKIP() << run.output;
+    }
+    EXPECT_EQ(run.output,
+              "Permission denied | Ok on | Panel1  | Panel8 Неверно 0 | Panel7 Верно 0 | "
+              "Panel6  | Ok off | reseeds 0");
 }
 
 TEST_F(TQuizTest, TaskFileReadErrorStopsStartWithOkDisabled) {

@@ -105,6 +105,14 @@ TEST(TaskReaderTest, OpenStartsAfreshAtTheFirstByte) {
     EXPECT_EQ(reader.NextLine(), "1+1=");
 }
 
+std::string Repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) {
+        all += text;
+    }
+    return all;
+}
+
 struct TSectionCase {
     const char* name;
     std::string bytes;
@@ -158,6 +166,34 @@ const TSectionCase kSectionCases[] = {
      "1\r1+1=\r",
      "1", false, ""},
     {"empty file", "", "1", false, ""},
+    {"CRs before the marker",
+     "\r\r\xB9"
+     "2\n4+4=\n",
+     "2", true, "4+4="},
+    {"line of a CR and text before the marker",
+     "\rx\n\xB9"
+     "2\n8+8=\n",
+     "2", true, "8+8="},
+    {"marker behind a Ctrl-Z",
+     "x\x1A\xB9"
+     "2\n4+4=\n",
+     "2", false, ""},
+    {"marker behind a leading Ctrl-Z",
+     "\x1A\xB9"
+     "2\n4+4=\n",
+     "2", false, ""},
+    {"marker behind a second Ctrl-Z",
+     "x\x1A\x1A\xB9"
+     "2\n4+4=\n",
+     "2", false, ""},
+    {"marker across a block end",
+     std::string(kBlock - 2, 'a') + "\n\xB9"
+                                    "2\n7+7=",
+     "2", true, "7+7="},
+    {"marker after blocks of questions",
+     Repeated("1+1=\r\n", 30000) + "\xB9"
+                                   "2\r\n5+5=\r\n",
+     "2", true, "5+5="},
 };
 
 class TSectionTest : public testing::TestWithParam<TSectionCase> {};
@@ -240,7 +276,7 @@ TEST(TaskReaderTest, UnreadableFileFailsToOpen) {
     folder.Write("task.plv", "\xB9"
                              "1\n1+1=\n");
     ASSERT_EQ(::chmod("task.plv", 0), 0);
-    const std::string outcome = RunUnprivileged([] {
+    const TUnprivilegedRun run = RunUnprivileged([] {
         TTaskReader reader;
         try {
             reader.Open("task.plv");
@@ -249,7 +285,10 @@ TEST(TaskReaderTest, UnreadableFileFailsToOpen) {
         }
         return std::string("opened");
     });
-    EXPECT_EQ(outcome, "Permission denied");
+    if (!run.ran) {
+        GTEST_SKIP() << run.output;
+    }
+    EXPECT_EQ(run.output, "Permission denied");
 }
 
 } // namespace

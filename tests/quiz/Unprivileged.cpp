@@ -11,6 +11,7 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNogroup = 65534;
+constexpr int kCannotDrop = 3;
 
 std::string Guarded(const std::function<std::string()>& body) {
     try {
@@ -36,24 +37,25 @@ void WriteAll(int fd, const std::string& text) {
 
 } // namespace
 
-std::string RunUnprivileged(const std::function<std::string()>& body) {
+TUnprivilegedRun RunUnprivileged(const std::function<std::string()>& body) {
     if (::geteuid() != 0) {
-        return Guarded(body);
+        return {true, Guarded(body)};
     }
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) {
-        return std::string("pipe: ") + std::strerror(errno);
+        return {true, std::string("pipe: ") + std::strerror(errno)};
     }
     const pid_t child = ::fork();
     if (child < 0) {
-        return std::string("fork: ") + std::strerror(errno);
+        return {true, std::string("fork: ") + std::strerror(errno)};
     }
     if (child == 0) {
         ::close(pipeEnds[0]);
         if (::setgroups(0, nullptr) != 0 || ::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0 ||
             ::geteuid() != kNobody) {
-            WriteAll(pipeEnds[1], std::string("cannot drop privileges: ") + std::strerror(errno));
-            ::_exit(2);
+            WriteAll(pipeEnds[1],
+                     std::string("root cannot become nobody: ") + std::strerror(errno));
+            ::_exit(kCannotDrop);
         }
         WriteAll(pipeEnds[1], Guarded(body));
         ::_exit(0);
@@ -75,8 +77,11 @@ std::string RunUnprivileged(const std::function<std::string()>& body) {
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotDrop) {
+        return {false, result};
+    }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         result = "child failed: " + result;
     }
-    return result;
+    return {true, result};
 }
