@@ -1,9 +1,10 @@
 #include "Bevel.h"
+#include "BoxAnswerer.h"
 #include "CaptionPanel.h"
 #include "ErrorBox.h"
 #include "ErrorLog.h"
-#include "ModalProbe.h"
 #include "PictureCell.h"
+#include "Probes.h"
 #include "QtImage.h"
 #include "Tile.h"
 #include "picture/Picture.h"
@@ -188,23 +189,20 @@ void TToolkitTest::GuardShowsErrors() {
 }
 
 void TToolkitTest::StandardBox() {
-    bool seen = false;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString caption, text;
     QList<QAbstractButton*> buttons;
     QMessageBox::StandardButton okRole = QMessageBox::NoButton;
-    WhenBoxOpens(
-        [&](QMessageBox& box) {
-            icon = box.icon();
-            caption = box.windowTitle();
-            text = box.text();
-            buttons = box.buttons();
-            okRole = box.standardButton(buttons.value(0));
-            buttons.value(0)->click();
-        },
-        &seen);
+    TBoxAnswerer answerer([&](QMessageBox& box) {
+        icon = box.icon();
+        caption = box.windowTitle();
+        text = box.text();
+        buttons = box.buttons();
+        okRole = box.standardButton(buttons.value(0));
+        buttons.value(0)->click();
+    });
     TErrorBox::Show(QStringLiteral("Cannot open file \"/x/1.jpg\". No such file or directory"));
-    QVERIFY(seen);
+    QVERIFY(answerer.Seen());
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(caption, QStringLiteral("toolkit_tests"));
     QCOMPARE(text, QStringLiteral("Cannot open file \"/x/1.jpg\". No such file or directory."));
