@@ -136,18 +136,18 @@ void TTaskReader::FinishLine() noexcept {
     pendingError = error;
 }
 
-void TTaskReader::AppendWithoutCr(const char* bytes, std::size_t size) {
+void TTaskReader::AppendWithoutCr(std::string& line, const char* bytes, std::size_t size) {
     while (const char* cr = Find(bytes, '\r', size)) {
         const std::size_t kept = static_cast<std::size_t>(cr - bytes);
-        rawLine.append(bytes, kept);
+        line.append(bytes, kept);
         bytes += kept + 1;
         size -= kept + 1;
     }
-    rawLine.append(bytes, size);
+    line.append(bytes, size);
 }
 
-bool TTaskReader::ReadRawLine() {
-    rawLine.clear();
+bool TTaskReader::ReadRawLine(std::string& line) {
+    line.clear();
     if (file < 0) {
         ThrowFileError(EBADF);
     }
@@ -175,15 +175,15 @@ bool TTaskReader::ReadRawLine() {
             --text;
         }
         if (!HasCrOrCtrlZ(start, text)) {
-            rawLine.append(start, text);
+            line.append(start, text);
         } else if (const char* ctrlZ = Find(start, kCtrlZ, span)) {
             const std::size_t kept = static_cast<std::size_t>(ctrlZ - start);
-            AppendWithoutCr(start, kept);
+            AppendWithoutCr(line, start, kept);
             pos += kept + 1;
             skipping = true;
             break;
         } else {
-            AppendWithoutCr(start, span);
+            AppendWithoutCr(line, start, span);
         }
         pos += span;
         if (lineEnd) {
@@ -196,10 +196,12 @@ bool TTaskReader::ReadRawLine() {
 }
 
 std::string TTaskReader::NextLine() {
-    if (!ReadRawLine()) {
-        return {};
+    // Read straight into the text returned, so that an ASCII line is never copied.
+    std::string line;
+    if (ReadRawLine(line) && !TCp1251Decoder::IsAscii(line)) {
+        return decoder.Decode(line);
     }
-    return decoder.Decode(rawLine);
+    return line;
 }
 
 bool TTaskReader::FindSection(char levelDigit) { return FindSection(std::string(1, levelDigit)); }
@@ -228,7 +230,7 @@ bool TTaskReader::FindSection(const std::string& level) {
                 continue;
             }
         }
-        if (!ReadRawLine()) {
+        if (!ReadRawLine(rawLine)) {
             return false;
         }
         // Decoding never shortens a text, and ASCII decodes to itself while the marker is not

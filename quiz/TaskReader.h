@@ -30,10 +30,10 @@ public:
 private:
     static constexpr std::size_t kBlockSize = 64 * 1024;
 
-    // The next line's bytes, line ends and dropped CRs removed, into rawLine; false when the
-    // file was already exhausted.
-    bool ReadRawLine();
-    void AppendWithoutCr(const char* bytes, std::size_t size);
+    // The next line's bytes, line ends and dropped CRs removed, into line; false when the file
+    // was already exhausted.
+    bool ReadRawLine(std::string& line);
+    void AppendWithoutCr(std::string& line, const char* bytes, std::size_t size);
     // False at the end of the file.
     bool Fill();
     // These return 0 or the errno of a failed read, so that a line already read is not lost
@@ -51,6 +51,6 @@ private:
     // A Ctrl-Z ended the last line and the rest of its physical line is not yet skipped.
     bool skipping = false;
     int pendingError = 0;
-    std::string rawLine;
+    std::string rawLine; // FindSection's, kept to reuse its buffer
     TCp1251Decoder decoder;
 };
