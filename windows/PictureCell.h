@@ -1,6 +1,7 @@
 #pragma once
 #include "picture/Picture.h"
 
+#include <QImage>
 #include <QWidget>
 #include <optional>
 
@@ -22,4 +23,5 @@ protected:
 private:
     TPlacement placement;
     std::optional<TPicture> picture;
+    QImage drawn; // the picture in the painter's own format, made at its first paint
 };
