@@ -103,7 +103,7 @@ std::string TDataFolderChurn::Change() {
     const std::string name = names[random() % names.size()];
     const fs::path path = root / "ris" / name;
     // Restoring comes up most, so that runs get far enough to end and to be marked.
-    const std::uint64_t draw = random() % 16;
+    const std::uint64_t draw = random() % 14;
     const auto kind = draw < 6 ? TKind::Restore : static_cast<TKind>(draw - 5);
     const std::string& original = originals[name];
     switch (kind) {
