@@ -8,44 +8,40 @@
 #include <algorithm>
 
 TCentring::TCentring(QWidget& window) : QObject(&window), window(window) {
+    framing.setInterval(10);
+    connect(&framing, &QTimer::timeout, this, [this] { LookForFrame(); });
     window.installEventFilter(this);
 }
 
-// The window manager may frame the window without moving it, so no single event tells that the
-// frame is known: each event that can follow the framing looks again.
 bool TCentring::eventFilter(QObject*, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::Show:
-        if (!shown) {
-            shown = true;
-            if (QWindow* handle = window.windowHandle())
-                handle->installEventFilter(this);
-            Centre();
-        }
-        break;
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::Expose:
-    case QEvent::WindowActivate:
-        if (shown && !framed && window.windowHandle() &&
-            !window.windowHandle()->frameMargins().isNull()) {
-            framed = true;
-            window.windowHandle()->removeEventFilter(this);
-            Centre();
-        }
-        break;
-    default:
-        break;
+    if (event->type() == QEvent::Show) {
+        window.removeEventFilter(this);
+        Centre();
+        sinceShown.start();
+        framing.start();
     }
     return false;
 }
 
+void TCentring::LookForFrame() {
+    const QWindow* handle = window.windowHandle();
+    if (handle && !handle->frameMargins().isNull()) {
+        framing.stop();
+        Centre();
+    } else if (sinceShown.elapsed() > 2000) {
+        framing.stop();
+    }
+}
+
+// Through the QWindow: the widget keeps its own copy of the frame's size, refreshed only when
+// the window moves, and a window manager may frame a window without moving it.
 void TCentring::Centre() {
+    QWindow* handle = window.windowHandle();
     const QScreen* screen = window.screen();
-    if (!screen)
+    if (!handle || !screen)
         return;
     const QRect area = screen->geometry();
-    const QSize outer = window.frameGeometry().size();
-    window.move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
-                area.y() + std::max(0, (area.height() - outer.height()) / 2));
+    const QSize outer = handle->frameGeometry().size();
+    handle->setFramePosition({area.x() + std::max(0, (area.width() - outer.width()) / 2),
+                              area.y() + std::max(0, (area.height() - outer.height()) / 2)});
 }

@@ -1,11 +1,14 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
 
 class QWidget;
 
 // Centres a top-level window on its screen, frame included, when it is first shown. The frame's
-// size is known only once the window manager has framed the window, after it is shown, so the
-// window is centred again at that moment. Later showings keep the window where it was.
+// size is known only once the window manager has framed the window, after it is shown, and no
+// event reliably tells when: the window is centred again as soon as its frame margins appear
+// (looked for during the first two seconds). Later showings keep the window where it was.
 class TCentring : public QObject {
 public:
     explicit TCentring(QWidget& window); // owned by the window
@@ -15,8 +18,9 @@ protected:
 
 private:
     void Centre();
+    void LookForFrame();
 
     QWidget& window;
-    bool shown = false;
-    bool framed = false;
+    QTimer framing;
+    QElapsedTimer sinceShown;
 };
