@@ -11,6 +11,7 @@
 // and one valid picture as the placeholder and as 1.jpg to 12.jpg; picture n is 1.jpg to 12.jpg
 // for n % 13 from 1 to 12 and the placeholder for 0, and kind m is TKind's m % 8.
 #include "Errors.h"
+#include "GconvPin.h"
 #include "Picture.h"
 #include "Quiz.h"
 #include "RecordingView.h"
@@ -608,6 +609,11 @@ void TRun::Event(const std::string& ops, std::size_t& at) {
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    PinCp1251Converter();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     TDataFolder& folder = Data();

@@ -1,11 +1,12 @@
 // Arbitrary bytes as a task file, read with TTaskReader and every line cut by the parsing
 // operations, each result held against the plain restatement in Reference.h.
 //
-// Input: two bytes of shift, one byte of level, then the file. When the first byte's two low
+// Input: two bytes of shift, one byte of level, then the file. When the first byte's four low
 // bits are set, the file is the rest of the input behind just under 64 KiB of filler, so that any
 // of its first 256 bytes falls on the reader's first block boundary without the fuzzer having to
 // grow inputs to tens of kilobytes; otherwise the file is the rest of the input as it stands.
 #include "Errors.h"
+#include "GconvPin.h"
 #include "Parsing.h"
 #include "Reference.h"
 #include "Require.h"
@@ -111,12 +112,17 @@ void FindAndRead(const std::string& path, const std::string& file,
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    PinCp1251Converter();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 3) {
         return 0;
     }
     constexpr std::size_t kBoundary = 64 * 1024;
-    const std::size_t shift = (data[0] & 3) == 3 ? kBoundary - 1 - data[1] : 0;
+    const std::size_t shift = (data[0] & 15) == 15 ? kBoundary - 1 - data[1] : 0;
     const char level = static_cast<char>(data[2] & 0x7F);
     std::string file(shift, 'a');
     file.append(reinterpret_cast<const char*>(data + 3), size - 3);

@@ -39,9 +39,9 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-// The code points of strict UTF-8 (no overlong forms, no surrogates); nullopt for anything else.
-std::optional<std::u32string> CodePoints(std::string_view text) {
-    std::u32string out;
+// Calls take(c) for every code point of strict UTF-8 (no overlong forms, no surrogates); false
+// for text that is no such UTF-8 or when take returns false.
+template <class F> bool ForEachCodePoint(std::string_view text, F take) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
@@ -57,25 +57,36 @@ std::optional<std::u32string> CodePoints(std::string_view text) {
         } else if ((lead & 0xF8) == 0xF0) {
             extra = 3, c = lead & 0x07, least = 0x10000;
         } else {
-            return std::nullopt;
+            return false;
         }
-        if (i + extra >= text.size()) {
-            return std::nullopt;
+        if (i + extra >= text.size() + (extra == 0 ? 1 : 0)) {
+            return false;
         }
         for (int k = 1; k <= extra; ++k) {
             const auto cont = static_cast<unsigned char>(text[i + k]);
             if ((cont & 0xC0) != 0x80) {
-                return std::nullopt;
+                return false;
             }
             c = (c << 6) | (cont & 0x3F);
         }
-        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            return std::nullopt;
+        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || !take(c)) {
+            return false;
         }
-        out += c;
         i += extra + 1;
     }
-    return out;
+    return true;
+}
+
+// Byte 0x80..0xFF by code point, 0 where CP1251 has none.
+const std::array<unsigned char, 0x2200>& HighHalfBytes() {
+    static const auto bytes = [] {
+        std::array<unsigned char, 0x2200> table{};
+        for (std::size_t k = 0; k < kHighHalf.size(); ++k) {
+            table[kHighHalf[k]] = static_cast<unsigned char>(0x80 + k);
+        }
+        return table;
+    }();
+    return bytes;
 }
 
 std::size_t Position(std::string_view line, std::string_view what) {
@@ -135,8 +146,12 @@ std::vector<TLine> SplitLines(std::string_view file) {
                 }
                 break;
             }
-            line.bytes += b;
-            ++pos;
+            std::size_t run = pos + 1;
+            while (run < n && file[run] != kLf && file[run] != kCr && file[run] != kCtrlZ) {
+                ++run;
+            }
+            line.bytes.append(file.substr(pos, run - pos));
+            pos = run;
         }
         line.consumedTo = pos;
         lines.push_back(std::move(line));
@@ -154,29 +169,25 @@ std::string DecodeCp1251(std::string_view bytes) {
 }
 
 std::optional<std::string> EncodeCp1251(std::string_view utf8) {
-    const auto points = CodePoints(utf8);
-    if (!points) {
-        return std::nullopt;
-    }
     std::string out;
-    for (const char32_t c : *points) {
+    out.reserve(utf8.size());
+    const bool encoded = ForEachCodePoint(utf8, [&](char32_t c) {
         if (c < 0x80) {
             out += static_cast<char>(c);
-            continue;
+            return true;
         }
-        std::size_t k = 0;
-        while (k < kHighHalf.size() && kHighHalf[k] != c) {
-            ++k;
+        if (c >= HighHalfBytes().size() || HighHalfBytes()[c] == 0) {
+            return false;
         }
-        if (k == kHighHalf.size()) {
-            return std::nullopt;
-        }
-        out += static_cast<char>(0x80 + k);
-    }
-    return out;
+        out += static_cast<char>(HighHalfBytes()[c]);
+        return true;
+    });
+    return encoded ? std::optional<std::string>(std::move(out)) : std::nullopt;
 }
 
-bool IsValidUtf8(std::string_view text) { return CodePoints(text).has_value(); }
+bool IsValidUtf8(std::string_view text) {
+    return ForEachCodePoint(text, [](char32_t) { return true; });
+}
 
 std::string DetectSign(std::string_view line) {
     std::string result;
