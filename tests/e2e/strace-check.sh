@@ -48,6 +48,8 @@ export DISPLAY=:$(head -n 1 "$scratch/display")
 syscalls=open,openat,openat2,creat,rename,renameat,renameat2,unlink,unlinkat,mkdir,mkdirat
 syscalls+=,rmdir,link,linkat,symlink,symlinkat,truncate,chmod,fchmodat,chown,fchownat,lchown
 syscalls+=,mknod,mknodat,utimensat,setxattr,lsetxattr,removexattr,lremovexattr
+# LeakSanitizer cannot stop the world under a tracer; leaks are the other tests' business.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 (cd "$work" && exec env HOME="$home" XDG_RUNTIME_DIR="$home/run" XDG_CACHE_HOME="$home/cache" \
     XDG_CONFIG_HOME="$home/config" strace -f -qq -y -o "$scratch/trace" -e trace="$syscalls" \
     "$program") &
