@@ -17,8 +17,11 @@ bool TCentring::eventFilter(QObject*, QEvent* event) {
     if (event->type() == QEvent::Show) {
         window.removeEventFilter(this);
         Centre();
-        sinceShown.start();
-        framing.start();
+        const QWindow* handle = window.windowHandle();
+        if (handle && handle->frameMargins().isNull()) {
+            sinceShown.start();
+            framing.start();
+        }
     }
     return false;
 }
@@ -27,7 +30,8 @@ void TCentring::LookForFrame() {
     const QWindow* handle = window.windowHandle();
     if (handle && !handle->frameMargins().isNull()) {
         framing.stop();
-        Centre();
+        if (handle->frameGeometry().size() != centredSize)
+            Centre();
     } else if (sinceShown.elapsed() > 2000) {
         framing.stop();
     }
@@ -42,6 +46,7 @@ void TCentring::Centre() {
         return;
     const QRect area = screen->geometry();
     const QSize outer = handle->frameGeometry().size();
+    centredSize = outer;
     handle->setFramePosition({area.x() + std::max(0, (area.width() - outer.width()) / 2),
                               area.y() + std::max(0, (area.height() - outer.height()) / 2)});
 }
