@@ -193,7 +193,9 @@ void TToolkitTest::StandardBox() {
     QString caption, text;
     QList<QAbstractButton*> buttons;
     QMessageBox::StandardButton okRole = QMessageBox::NoButton;
+    Qt::WindowModality modality = Qt::NonModal;
     TBoxAnswerer answerer([&](QMessageBox& box) {
+        modality = box.windowModality();
         icon = box.icon();
         caption = box.windowTitle();
         text = box.text();
@@ -204,6 +206,7 @@ void TToolkitTest::StandardBox() {
     TErrorBox::Show(QStringLiteral("Cannot open file \"/x/1.jpg\". No such file or directory"));
     QVERIFY(answerer.Seen());
     QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(modality, Qt::ApplicationModal);
     QCOMPARE(caption, QStringLiteral("toolkit_tests"));
     QCOMPARE(text, QStringLiteral("Cannot open file \"/x/1.jpg\". No such file or directory."));
     QCOMPARE(buttons.size(), 1);

@@ -573,7 +573,9 @@ void TWorkWindowTest::ExitQuestionKeepsEverything() {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     bool yesIsDefault = false, noIsEscape = false;
+    Qt::WindowModality modality = Qt::NonModal;
     TBoxAnswerer answerer([&](QMessageBox& box) {
+        modality = box.windowModality();
         caption = box.windowTitle();
         text = box.text();
         icon = box.icon();
@@ -597,6 +599,7 @@ void TWorkWindowTest::ExitQuestionKeepsEverything() {
     QCOMPARE(caption, QStringLiteral("Confirm"));
     QCOMPARE(text, QStringLiteral("Желаешь выйти из программы?"));
     QCOMPARE(icon, QMessageBox::Question);
+    QCOMPARE(modality, Qt::ApplicationModal);
     buttons.sort();
     QCOMPARE(buttons, (QStringList{"&No", "&Yes"}));
     QVERIFY(yesIsDefault);
