@@ -40,31 +40,28 @@ void TPictureCell::SetPicture(const TPicture& shown) {
 void TPictureCell::paintEvent(QPaintEvent* event) {
     if (!picture)
         return;
-    if (placement == TPlacement::Stretched) {
-        // Drawn scaled, a picture goes through the painter's transformed fill, which hands the
-        // rows of a large area to a thread pool at every repaint; scaled once, it is a copy.
-        if (drawn.size() != size())
-            drawn = ToQImage(picture->Image())
-                        .convertToFormat(QImage::Format_RGB32)
-                        .scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    } else if (drawn.isNull()) {
+    if (drawn.isNull())
         drawn = PaintReady(picture->Image());
-    }
     QPainter painter(this);
     switch (placement) {
     case TPlacement::TopLeft:
         painter.drawImage(0, 0, drawn);
-        break;
-    case TPlacement::Stretched:
-        // Under scattered cells, one draw would go through all the clip's spans at once, and
-        // past a hundred spans the painter hands them to a thread pool: draw part by part.
-        for (const QRect& part : event->region())
-            painter.drawImage(part.topLeft(), drawn, part);
         break;
     case TPlacement::Centred:
         // Integer division truncates toward zero, so a picture one pixel larger than the cell
         // still starts at the corner.
         painter.drawImage((width() - drawn.width()) / 2, (height() - drawn.height()) / 2, drawn);
         break;
+    case TPlacement::Stretched: {
+        // Under scattered cells, one draw would go through all the clip's spans at once, and
+        // past a hundred spans the painter hands them to a thread pool: draw part by part.
+        const qreal across = qreal(drawn.width()) / width();
+        const qreal down = qreal(drawn.height()) / height();
+        for (const QRect& part : event->region())
+            painter.drawImage(QRectF(part), drawn,
+                              QRectF(part.x() * across, part.y() * down, part.width() * across,
+                                     part.height() * down));
+        break;
+    }
     }
 }
