@@ -1,0 +1,91 @@
+#include "PlayedWindow.h"
+
+#include "ErrorBox.h"
+#include "Jpeg.h"
+#include "Unit1.h"
+#include "Unit3.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+
+void WriteDataFolder(const std::filesystem::path& folder, int questions) {
+    const std::filesystem::path ris = folder / "ris";
+    std::filesystem::create_directories(ris);
+    std::ofstream task(ris / "slog.plv", std::ios::binary);
+    task << "\xB9"
+            "1\r\n";
+    for (int i = 0; i < questions; ++i)
+        task << "12+12=\r\n";
+    task << "\r\n";
+    if (!task.flush())
+        throw std::runtime_error("cannot write the task file");
+    for (int n = 1; n <= questions; ++n)
+        WriteWholeFile((ris / (std::to_string(n) + ".jpg")).string(), EncodeJpeg(40, 40, n));
+    WriteWholeFile((ris / "icon.jpg").string(), EncodeJpeg(40, 40, 0));
+}
+
+} // namespace
+
+TPlayedWindow::TPlayedWindow(const std::string& folder, int questions) : questions(questions) {
+    WriteDataFolder(folder, questions);
+    std::filesystem::current_path(folder);
+    TErrorBox::SetPresenter([this](const QString&, const QString& text) { errors << text; });
+    form1 = std::make_unique<TForm1>();
+    form3 = std::make_unique<TForm3>(*form1);
+    form1->SetWorkWindow(form3.get());
+    // The work window is shown at once; the title window's timer is not waited for.
+    form3->show();
+    for (int cell = 1; cell <= 48; ++cell)
+        cells.insert(form3->findChild<QWidget*>(QStringLiteral("Image%1").arg(cell)));
+    qApp->installEventFilter(this);
+    QCoreApplication::processEvents();
+    Repaint();
+}
+
+TPlayedWindow::~TPlayedWindow() {
+    qApp->removeEventFilter(this);
+    TErrorBox::SetPresenter({});
+}
+
+void TPlayedWindow::Start() {
+    auto* addition = form3->findChild<QMenu*>(QStringLiteral("N1"));
+    form3->N1Click(addition->title());
+    form3->N11Click(addition->actions().at(0)->text());
+    form3->N5Click();
+    Repaint();
+}
+
+void TPlayedWindow::PressOk() { Click(form3->findChild<QPushButton*>(QStringLiteral("BitBtn1"))); }
+
+void TPlayedWindow::Tap(int cell) {
+    Click(form3->findChild<QWidget*>(QStringLiteral("Image%1").arg(cell)));
+}
+
+void TPlayedWindow::Click(QWidget* widget) {
+    const QPointF inside(widget->width() / 2.0, widget->height() / 2.0);
+    const QPointF global = widget->mapToGlobal(inside);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+int TPlayedWindow::Repaint() {
+    QCoreApplication::sendPostedEvents();
+    return std::exchange(cellPaints, 0);
+}
+
+bool TPlayedWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && cells.contains(watched))
+        ++cellPaints;
+    return QObject::eventFilter(watched, event);
+}

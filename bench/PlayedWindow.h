@@ -1,0 +1,45 @@
+#pragma once
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <memory>
+#include <string>
+
+class TForm1;
+class TForm3;
+class QWidget;
+
+// The program's two windows on the offscreen platform, in a data folder of their own, played
+// as a child plays: a task file of `questions` lines "12+12=" at level 1, as many different
+// 40 x 40 question pictures and a placeholder. Each user action is a real mouse click, and
+// Repaint delivers the repaint it caused, as the event loop would next.
+class TPlayedWindow : public QObject {
+public:
+    // Writes the folder and makes it the working directory; a QApplication must exist.
+    TPlayedWindow(const std::string& folder, int questions);
+    ~TPlayedWindow() override;
+
+    TForm3& Form() { return *form3; }
+    int Questions() const { return questions; }
+
+    void Start(); // "Сложение", "1 уровень", "Старт", then the repaint
+    void PressOk();
+    void Tap(int cell); // cell: 25..48
+    // The cells (Image1..Image48) painted since the last call, once the repaint is delivered.
+    int Repaint();
+    // The texts of the error boxes that would have been shown.
+    const QStringList& Errors() const { return errors; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Click(QWidget* widget);
+
+    int questions;
+    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<TForm3> form3;
+    QSet<const QObject*> cells;
+    int cellPaints = 0;
+    QStringList errors;
+};
