@@ -84,6 +84,9 @@ void TapFloor(benchmark::State& state) {
 void Answer(benchmark::State& state) {
     played->Start();
     int answered = 0;
+    // Where the time goes: the press itself (loads, quiz) and the repaint it causes.
+    std::chrono::steady_clock::duration press{};
+    std::chrono::steady_clock::duration repaint{};
     for (auto _ : state) {
         // The last question of the section ends the run and fills nothing: start again first.
         if (answered == played->Questions() - 1) {
@@ -92,43 +95,29 @@ void Answer(benchmark::State& state) {
             answered = 0;
             state.ResumeTiming();
         }
+        const auto pressed = std::chrono::steady_clock::now();
         played->PressOk();
+        const auto answeredAt = std::chrono::steady_clock::now();
         const int painted = played->Repaint();
+        repaint += std::chrono::steady_clock::now() - answeredAt;
+        press += answeredAt - pressed;
         ++answered;
         if (painted < kAnswerCellPaints) {
             state.SkipWithError("the boards were not repainted");
             break;
         }
     }
+    const auto perPress = [&](std::chrono::steady_clock::duration total) {
+        return std::chrono::duration<double, std::micro>(total).count() /
+               static_cast<double>(state.iterations());
+    };
+    state.counters["press_us"] = perPress(press);
+    state.counters["repaint_us"] = perPress(repaint);
     if (!played->Errors().isEmpty())
         state.SkipWithError(played->Errors().front().toStdString().c_str());
     else if (played->Form().Quiz().State().PictureFileName !=
              "ris/" + std::to_string(answered) + ".jpg")
         state.SkipWithError("the presses did not move through the questions");
-}
-
-void AnswerParts(benchmark::State& state) {
-    played->Start();
-    int answered = 0;
-    double press = 0, paint = 0;
-    for (auto _ : state) {
-        if (answered == played->Questions() - 1) {
-            state.PauseTiming();
-            played->Start();
-            answered = 0;
-            state.ResumeTiming();
-        }
-        auto t0 = std::chrono::steady_clock::now();
-        played->PressOk();
-        auto t1 = std::chrono::steady_clock::now();
-        played->Repaint();
-        auto t2 = std::chrono::steady_clock::now();
-        press += std::chrono::duration<double, std::micro>(t1 - t0).count();
-        paint += std::chrono::duration<double, std::micro>(t2 - t1).count();
-        ++answered;
-    }
-    state.counters["press_us"] = press / state.iterations();
-    state.counters["paint_us"] = paint / state.iterations();
 }
 
 void Tap(benchmark::State& state) {
@@ -161,7 +150,6 @@ int main(int argc, char** argv) {
 
     benchmark::RegisterBenchmark("Answer/Floor", AnswerFloor)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Answer/OkPress", Answer)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Answer/Parts", AnswerParts)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Tap/Floor", TapFloor)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Tap/Tap", Tap)->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();

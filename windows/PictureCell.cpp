@@ -40,8 +40,17 @@ void TPictureCell::SetPicture(const TPicture& shown) {
 void TPictureCell::paintEvent(QPaintEvent* event) {
     if (!picture)
         return;
-    if (drawn.isNull())
+    if (placement == TPlacement::Stretched) {
+        // Drawn scaled, a picture goes through the painter's transformed fill at every repaint,
+        // at several times the cost of a copy. Scaled before it is converted, the picture is
+        // never held twice at 32 bits.
+        if (drawn.size() != size())
+            drawn = ToQImage(picture->Image())
+                        .scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                        .convertToFormat(QImage::Format_RGB32);
+    } else if (drawn.isNull()) {
         drawn = PaintReady(picture->Image());
+    }
     QPainter painter(this);
     switch (placement) {
     case TPlacement::TopLeft:
@@ -52,16 +61,11 @@ void TPictureCell::paintEvent(QPaintEvent* event) {
         // still starts at the corner.
         painter.drawImage((width() - drawn.width()) / 2, (height() - drawn.height()) / 2, drawn);
         break;
-    case TPlacement::Stretched: {
+    case TPlacement::Stretched:
         // Under scattered cells, one draw would go through all the clip's spans at once, and
         // past a hundred spans the painter hands them to a thread pool: draw part by part.
-        const qreal across = qreal(drawn.width()) / width();
-        const qreal down = qreal(drawn.height()) / height();
         for (const QRect& part : event->region())
-            painter.drawImage(QRectF(part), drawn,
-                              QRectF(part.x() * across, part.y() * down, part.width() * across,
-                                     part.height() * down));
+            painter.drawImage(part.topLeft(), drawn, part);
         break;
-    }
     }
 }
