@@ -4,15 +4,18 @@
 #include "JpegSource.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
 
 struct TFileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+    int file;
+    ~TFileCloser() { ::close(file); }
 };
 
 [[noreturn]] void ThrowCannotOpen(const std::string& path, int error) {
@@ -23,24 +26,38 @@ struct TFileCloser {
 }
 
 // A folder opens for reading on Linux and fails only at the first read, so a failed read is
-// reported like a failed open.
+// reported like a failed open. Plain system calls and a buffer of the file's size: a board loads
+// its picture once per cell, and stdio's own buffer, allocation and copy were most of a load.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-    const std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
+    int opened;
+    do {
+        opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (opened < 0 && errno == EINTR);
+    if (opened < 0) {
         ThrowCannotOpen(path, errno);
     }
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[65536];
+    const TFileCloser closer{opened};
+    struct stat info {};
+    const bool sized = ::fstat(opened, &info) == 0 && info.st_size > 0;
+    // One byte more than the size, so that the first read of an unchanged file is not full.
+    std::vector<std::uint8_t> bytes(sized ? static_cast<std::size_t>(info.st_size) + 1 : 65536);
+    std::size_t size = 0;
     for (;;) {
-        errno = 0;
-        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-        bytes.insert(bytes.end(), chunk, chunk + got);
-        if (got < sizeof chunk) {
-            if (std::ferror(file.get())) {
-                ThrowCannotOpen(path, errno != 0 ? errno : EIO);
-            }
+        if (size == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t got = ::read(opened, bytes.data() + size, bytes.size() - size);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            ThrowCannotOpen(path, errno);
+        }
+        if (got == 0) {
+            bytes.resize(size);
             return bytes;
         }
+        size += static_cast<std::size_t>(got);
     }
 }
 
