@@ -42,8 +42,12 @@ TPlayedWindow::TPlayedWindow(const std::string& folder, int questions) : questio
     form1->SetWorkWindow(form3.get());
     // The work window is shown at once; the title window's timer is not waited for.
     form3->show();
-    for (int cell = 1; cell <= 48; ++cell)
-        cells.insert(form3->findChild<QWidget*>(QStringLiteral("Image%1").arg(cell)));
+    for (int cell = 1; cell <= 48; ++cell) {
+        QWidget* widget = form3->findChild<QWidget*>(QStringLiteral("Image%1").arg(cell));
+        cellWidgets[cell] = widget;
+        cells.insert(widget);
+    }
+    okButton = form3->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
     qApp->installEventFilter(this);
     QCoreApplication::processEvents();
     Repaint();
@@ -62,11 +66,9 @@ void TPlayedWindow::Start() {
     Repaint();
 }
 
-void TPlayedWindow::PressOk() { Click(form3->findChild<QPushButton*>(QStringLiteral("BitBtn1"))); }
+void TPlayedWindow::PressOk() { Click(okButton); }
 
-void TPlayedWindow::Tap(int cell) {
-    Click(form3->findChild<QWidget*>(QStringLiteral("Image%1").arg(cell)));
-}
+void TPlayedWindow::Tap(int cell) { Click(cellWidgets.at(cell)); }
 
 void TPlayedWindow::Click(QWidget* widget) {
     const QPointF inside(widget->width() / 2.0, widget->height() / 2.0);

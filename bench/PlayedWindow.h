@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,9 @@ private:
     int questions;
     std::unique_ptr<TForm1> form1;
     std::unique_ptr<TForm3> form3;
+    // Looked up once, so that a click costs the benchmark nothing of its own.
+    std::array<QWidget*, 49> cellWidgets{}; // by cell number 1..48
+    QWidget* okButton = nullptr;
     QSet<const QObject*> cells;
     int cellPaints = 0;
     QStringList errors;
