@@ -25,8 +25,6 @@ const std::array<const char*, 8> kConsolation = {
     "Плохо", "Не повезло", "Не угадал", "Бывает", "Не горюй", "Неверно", "Ух-Ух", "Я опечален",
 };
 
-const std::string kPlaceholder = "ris/icon.jpg";
-
 bool IsExistingFile(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
@@ -165,10 +163,10 @@ void TQuiz::TapTile(int cell) {
 
 void TQuiz::Answer() {
     state.AnsweredCount = Incremented(state.AnsweredCount);
-    if (IsExistingFile(kPlaceholder)) {
-        FillAnswerBoard(view, kPlaceholder);
-        FillFirstBoard(view, kPlaceholder, state.FirstOperand);
-        FillSecondBoard(view, kPlaceholder, state.SecondOperand);
+    if (IsExistingFile(kPlaceholderFile)) {
+        FillAnswerBoard(view, kPlaceholderFile);
+        FillFirstBoard(view, kPlaceholderFile, state.FirstOperand);
+        FillSecondBoard(view, kPlaceholderFile, state.SecondOperand);
     }
     // Until some Start has found a sign there is no expected result, and no answer is right.
     const std::optional<std::int32_t> expected =

@@ -5,6 +5,9 @@
 
 // The pure rules of a run, apart from the state that TQuiz keeps.
 
+// Blanks the boards between questions, when it exists.
+inline const std::string kPlaceholderFile = "ris/icon.jpg";
+
 // The task file path for an operation item's caption, by its first character; nullopt for any
 // other caption.
 std::optional<std::string> TaskFileFor(const std::string& caption);

@@ -16,7 +16,6 @@ namespace {
 // The menu's operations in its order; the engine's own rule turns each into its task file.
 const char* const kOperations[] = {"Сложение", "Вычитание", "Умножение", "Деление"};
 const std::string kDataFolder = "ris";
-const std::string kPlaceholder = "ris/icon.jpg";
 
 } // namespace
 
@@ -40,8 +39,8 @@ void TFolderCheck::Run(TReport& report) const {
         const std::optional<std::string> taskFile = TaskFileFor(operation);
         report.Add(TTaskFileCheck(folder, shownFolder, *taskFile, operation, pictures).Run());
     }
-    TFileResult placeholder{shown(kPlaceholder), "заглушка между вопросами", false, {}, {}};
-    const TPictureCheck::TState& state = pictures.Check(kPlaceholder);
+    TFileResult placeholder{shown(kPlaceholderFile), "заглушка между вопросами", false, {}, {}};
+    const TPictureCheck::TState& state = pictures.Check(kPlaceholderFile);
     if (!state.exists) {
         placeholder.findings.push_back(
             {TSeverity::Error, 0,
