@@ -40,14 +40,20 @@ void TPictureCell::SetPicture(const TPicture& shown) {
 void TPictureCell::paintEvent(QPaintEvent* event) {
     if (!picture)
         return;
+    // The stretched picture is held in the display's own pixels: held at the window's size, it
+    // would be scaled a second time on a display of higher density.
+    const qreal ratio = devicePixelRatioF();
     if (placement == TPlacement::Stretched) {
         // Drawn scaled, a picture goes through the painter's transformed fill at every repaint,
         // at several times the cost of a copy. Scaled before it is converted, the picture is
         // never held twice at 32 bits.
-        if (drawn.size() != size())
+        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        if (drawn.size() != pixels) {
             drawn = ToQImage(picture->Image())
-                        .scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                        .scaled(pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                         .convertToFormat(QImage::Format_RGB32);
+            drawn.setDevicePixelRatio(ratio);
+        }
     } else if (drawn.isNull()) {
         drawn = PaintReady(picture->Image());
     }
@@ -65,7 +71,8 @@ void TPictureCell::paintEvent(QPaintEvent* event) {
         // Under scattered cells, one draw would go through all the clip's spans at once, and
         // past a hundred spans the painter hands them to a thread pool: draw part by part.
         for (const QRect& part : event->region())
-            painter.drawImage(part.topLeft(), drawn, part);
+            painter.drawImage(part.topLeft(), drawn,
+                              QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
         break;
     }
 }
