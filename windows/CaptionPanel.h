@@ -5,7 +5,8 @@
 
 // An opaque panel filled with its colour, its caption on one line centred both ways in its
 // font, and an edge: a raised one-pixel edge, or two sunken edges of 3 px one inside the other.
-// It takes no focus and reacts to no input.
+// It takes no focus and reacts to no input. Assistive technology reads it as a label named by
+// its caption and described by its control name.
 class TCaptionPanel : public QWidget {
 public:
     enum class TEdge { Raised, DoubleSunken };

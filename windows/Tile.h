@@ -5,12 +5,14 @@
 
 // An answer tile: a picture cell under the pointing hand that reports a click when the left
 // button is pressed and released over it. A release elsewhere reports nothing, and the second
-// press of a double-click is not a press, so a quick double tap is one click.
+// press of a double-click is not a press, so a quick double tap is one click. Assistive
+// technology sees a button whose press action is a click.
 class TTile : public TPictureCell {
 public:
     explicit TTile(QWidget* parent);
 
     void OnClick(std::function<void()> handler) { clicked = std::move(handler); }
+    void Click(); // a click as from the pointer
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -121,6 +121,7 @@ void TForm3::BuildControls(QWidget* client) {
                                                          : TPictureCell::TPlacement::TopLeft);
         }
         picture->setObjectName(QStringLiteral("Image%1").arg(cell));
+        picture->setAccessibleName(picture->objectName());
         picture->setGeometry(QRect(CellPlace(cell), QSize(kCellSize, kCellSize)));
         picture->SetPicture(SquarePicture());
         cells[cell] = picture;
@@ -278,4 +279,6 @@ void TForm3::LoadCellPicture(int cell, const std::string& path) {
     if (cell < 1 || cell > 48)
         throw std::out_of_range("no cell " + std::to_string(cell));
     cells[cell]->SetPicture(TPicture::Load(path));
+    // Read by assistive technology; the built-in square, never from a file, leaves it empty.
+    cells[cell]->setAccessibleDescription(QString::fromStdString(path));
 }
