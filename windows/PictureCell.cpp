@@ -29,7 +29,12 @@ QImage PaintReady(const std::shared_ptr<const TImage>& image) {
 } // namespace
 
 TPictureCell::TPictureCell(QWidget* parent, TPlacement placement)
-    : QWidget(parent), placement(placement) {}
+    : QWidget(parent), placement(placement) {
+    // A stretched picture covers the whole cell, so what lies under it need not be painted
+    // first at every repaint of a cell in front of it.
+    if (placement == TPlacement::Stretched)
+        setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void TPictureCell::SetPicture(const TPicture& shown) {
     picture = shown;
@@ -38,8 +43,11 @@ void TPictureCell::SetPicture(const TPicture& shown) {
 }
 
 void TPictureCell::paintEvent(QPaintEvent* event) {
-    if (!picture)
+    if (!picture) {
+        if (placement == TPlacement::Stretched)
+            QPainter(this).fillRect(rect(), palette().window());
         return;
+    }
     // The stretched picture is held in the display's own pixels: held at the window's size, it
     // would be scaled a second time on a display of higher density.
     const qreal ratio = devicePixelRatioF();
