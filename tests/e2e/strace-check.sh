@@ -32,7 +32,9 @@ fail() {
 mkdir -p "$work" "$home/run" "$home/cache" "$home/config"
 chmod 700 "$home/run"
 cp -r "$sample" "$work/ris"
-snapshot() { (cd "$work" && find . -printf '%p %y %m %s\n' | sort && find . -type f -exec sha256sum {} + | sort); }
+snapshot() {
+    (cd "$work" && find . -printf '%p %y %m %s\n' | sort && find . -type f -exec sha256sum {} + | sort)
+}
 before=$(snapshot)
 
 # A display of its own: -displayfd picks a free number and reports it once the server is ready.
@@ -125,6 +127,7 @@ done <"$scratch/trace"
 $violations"
 
 [[ $(snapshot) == "$before" ]] || fail "the working folder changed during the run"
-echo "strace-check: a whole run opened no file for writing and changed nothing outside /tmp and /dev"
+echo "strace-check: a whole run opened no file for writing and changed nothing" \
+    "outside /tmp and /dev"
 echo "strace-check: what the toolkit wrote there:"
 sort -u <<<"$allowed" | sed '/^$/d; s/^/    /' 
