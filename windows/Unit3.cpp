@@ -15,11 +15,13 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSessionManager>
 
 #include <stdexcept>
 
@@ -86,6 +88,14 @@ TForm3::TForm3(TForm1& titleWindow) : titleWindow(titleWindow) {
     resize(kClientSize + QSize(0, menuBar()->sizeHint().height()));
     new TCentring(*this);
     quiz = std::make_unique<TQuiz>(*this);
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        // Without leave to interact there is no one to ask, and the session ends regardless.
+        if (manager.allowsInteraction()) {
+            if (!QueryEndSession())
+                manager.cancel();
+            manager.release();
+        }
+    });
 }
 
 TForm3::~TForm3() = default;
@@ -257,6 +267,18 @@ void TForm3::FormCloseQuery() {
         if (ExitQuestion())
             titleWindow.close();
     });
+}
+
+bool TForm3::QueryEndSession() {
+    bool agreed = true;
+    TErrorBox::Guard([&] {
+        if (isVisible()) {
+            agreed = ExitQuestion();
+            if (agreed)
+                titleWindow.close();
+        }
+    });
+    return agreed;
 }
 
 // The work window itself never closes: Yes ends the program by closing the main window.

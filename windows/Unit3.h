@@ -29,6 +29,8 @@ public:
     void Image26Click(int cell); // cell: 25..48
     void BitBtn1Click();
     void FormCloseQuery();
+    // Logging off asks the exit question once the window is up; false refuses the session's end.
+    bool QueryEndSession();
 
     void SetPanelText(TPanel panel, const std::string& text) override;
     void SetOkEnabled(bool enabled) override;

@@ -95,6 +95,7 @@ private slots:
     void ExitQuestionKeepsEverything_data();
     void ExitQuestionKeepsEverything();
     void ExitQuestionYesEnds();
+    void LogoffAsksTheExitQuestion();
     void ExitItemEnds();
     void AboutShowsTitleWindow();
     void ResizeStretchesOnlyBackground();
@@ -619,6 +620,36 @@ void TWorkWindowTest::ExitQuestionYesEnds() {
     TBoxAnswerer answerer([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
     QCOMPARE(RunMainLoop([&] { form3->close(); }), 0);
     QVERIFY(answerer.Seen());
+}
+
+// Logging off asks as closing does: No refuses the session's end and keeps the window, Yes
+// agrees and ends the program; a window not yet shown asks nothing and agrees.
+void TWorkWindowTest::LogoffAsksTheExitQuestion() {
+    {
+        TBoxAnswerer answerer([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_N); });
+        bool agreed = true;
+        QCOMPARE(RunMainLoop([&] {
+                     agreed = form3->QueryEndSession();
+                     QCoreApplication::exit(1);
+                 }),
+                 1);
+        QVERIFY(answerer.Seen());
+        QVERIFY(!agreed);
+        QVERIFY(form3->isVisible());
+    }
+    {
+        TBoxAnswerer answerer([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
+        bool agreed = false;
+        QCOMPARE(RunMainLoop([&] { agreed = form3->QueryEndSession(); }), 0);
+        QVERIFY(answerer.Seen());
+        QVERIFY(agreed);
+    }
+    {
+        TForm3 unshown(*form1);
+        TBoxAnswerer answerer([](QMessageBox& box) { box.reject(); });
+        QVERIFY(unshown.QueryEndSession());
+        QVERIFY(!answerer.Seen());
+    }
 }
 
 // Exit ends the program at once, even in the middle of a run, without the question.
