@@ -90,9 +90,18 @@ class Display:
         return int(found[0]) if found else None
 
     def client_size(self, window):
+        return self.geometry(window)[0][2:]
+
+    def geometry(self, window):
+        """The client area's position and size, and the frame's outer position and size."""
         info = self.run("xwininfo", "-id", str(window)).decode()
         fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
-        return int(fields["Width"]), int(fields["Height"])
+        x, y = int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"])
+        w, h = int(fields["Width"]), int(fields["Height"])
+        extents = self.run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS").decode()
+        found = extents.split("=")[1].split(",") if "=" in extents else ["0"] * 4
+        left, right, top, bottom = (int(v) for v in found)
+        return (x, y, w, h), (x - left, y - top, w + left + right, h + top + bottom)
 
     def shot(self, window):
         return Shot(self.run("xwd", "-silent", "-id", str(window)))

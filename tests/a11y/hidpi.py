@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Runs the real tikvara program with QT_SCALE_FACTOR=2 on a 2000 x 1200 Xvfb display, in the
-sample data folder, and checks from xwd screenshots that the whole window scales: the client
-area is 1608 x 934 device pixels; panels, frames and cells stand at twice their places with
+sample data folder, and checks from xwd screenshots that the whole window scales: it is centred
+and its client area is 1608 x 934 device pixels; panels, frames and cells stand at twice their places with
 two-pixel edges; text and the background gradient are drawn in the display's own pixels, not
 doubled; glyph edges are sharp; the cells' pictures are doubled pixel for pixel, not smoothed;
 the title window, shown again by About, keeps its lines centred and whole.
@@ -239,7 +239,14 @@ def painted(display, work):
     return shot if b > r + 30 else None
 
 
+def centred(display, window):
+    _, (x, y, w, h) = display.geometry(window)
+    return (abs(x - max(0, (SCREEN[0] - w) // 2)) <= SCALE and
+            abs(y - max(0, (SCREEN[1] - h) // 2)) <= SCALE)
+
+
 def play(display, work):
+    wait_for(lambda: centred(display, work), 5, "the work window is not centred on the screen")
     width, height = display.client_size(work)
     shot = wait_for(lambda: painted(display, work), 5, "the work window was not painted")
     menu = find_menu_height(shot)
