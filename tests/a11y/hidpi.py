@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """Runs the real tikvara program with QT_SCALE_FACTOR=2 on a 2000 x 1200 Xvfb display, in the
 sample data folder, and checks from xwd screenshots that the whole window scales: it is centred
-and its client area is 1608 x 934 device pixels; panels, frames and cells stand at twice their places with
-two-pixel edges; text and the background gradient are drawn in the display's own pixels, not
-doubled; glyph edges are sharp; the cells' pictures are doubled pixel for pixel, not smoothed;
-the title window, shown again by About, keeps its lines centred and whole.
+and its client area is 1608 x 934 device pixels; panels, frames and cells stand at twice their
+places with two-pixel edges; text and the background gradient are drawn in the display's own
+pixels, not doubled; glyph edges are sharp; the cells' pictures are doubled pixel for pixel, not
+smoothed; the title window, shown again by About, keeps its lines centred and whole.
 """
 
 import argparse
