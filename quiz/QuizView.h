@@ -2,7 +2,15 @@
 #include <string>
 
 // The work window's panels that the quiz writes to; Panel3 ("=") never changes.
-enum class TPanel { Panel1 = 1, Panel2 = 2, Panel4 = 4, Panel5 = 5, Panel6 = 6, Panel7 = 7, Panel8 = 8 };
+enum class TPanel {
+    Panel1 = 1,
+    Panel2 = 2,
+    Panel4 = 4,
+    Panel5 = 5,
+    Panel6 = 6,
+    Panel7 = 7,
+    Panel8 = 8
+};
 
 // What the quiz needs of the work window. The quiz talks to the window through this alone,
 // so the engine can be driven by a recording fake in tests.
