@@ -7,7 +7,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -26,8 +25,10 @@ struct TFileCloser {
 }
 
 // A folder opens for reading on Linux and fails only at the first read, so a failed read is
-// reported like a failed open. Plain system calls and a buffer of the file's size: a board loads
-// its picture once per cell, and stdio's own buffer, allocation and copy were most of a load.
+// reported like a failed open. Plain system calls: a board loads its picture once per cell, and
+// stdio's own buffer, allocation and copy were most of a load; a picture file is small, so it is
+// read in blocks until a read finds the end, without asking for its size first, which in a
+// virtual machine cost as much as a read.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
     int opened;
     do {
@@ -37,16 +38,10 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
         ThrowCannotOpen(path, errno);
     }
     const TFileCloser closer{opened};
-    struct stat info {};
-    const bool sized = ::fstat(opened, &info) == 0 && info.st_size > 0;
-    // One byte more than the size, so that the first read of an unchanged file is not full.
-    std::vector<std::uint8_t> bytes(sized ? static_cast<std::size_t>(info.st_size) + 1 : 65536);
-    std::size_t size = 0;
+    std::uint8_t block[65536];
+    std::vector<std::uint8_t> bytes;
     for (;;) {
-        if (size == bytes.size()) {
-            bytes.resize(bytes.size() * 2);
-        }
-        const ssize_t got = ::read(opened, bytes.data() + size, bytes.size() - size);
+        const ssize_t got = ::read(opened, block, sizeof block);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -54,10 +49,9 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
             ThrowCannotOpen(path, errno);
         }
         if (got == 0) {
-            bytes.resize(size);
             return bytes;
         }
-        size += static_cast<std::size_t>(got);
+        bytes.insert(bytes.end(), block, block + got);
     }
 }
 

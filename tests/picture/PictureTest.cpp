@@ -74,6 +74,33 @@ TEST(PictureLoad, ReportsFilesItCannotTake) {
     }
 }
 
+// A file is read in blocks until a read finds its end: the frame header of this one lies past
+// the first block, behind two comment segments of 40,000 bytes each.
+TEST(PictureLoad, ReadsAFileLongerThanOneBlockWhole) {
+    std::vector<std::uint8_t> bytes = BytesOf(Fixture("baseline.jpg"));
+    std::vector<std::uint8_t> comments;
+    for (int segment = 0; segment < 2; ++segment) {
+        const std::size_t length = 40000;
+        comments.insert(comments.end(),
+                        {0xFF, 0xFE, std::uint8_t(length >> 8), std::uint8_t(length & 0xFF)});
+        comments.insert(comments.end(), length - 2, std::uint8_t('x'));
+    }
+    bytes.insert(bytes.begin() + 2, comments.begin(), comments.end());
+    ASSERT_GT(bytes.size(), 65536u);
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("tikvara-long-" + std::to_string(getpid()) + ".jpg");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+
+    const TPicture picture = TPicture::Load(path.string());
+    std::filesystem::remove(path);
+    EXPECT_EQ(picture.Width(), 37);
+    EXPECT_EQ(picture.Height(), 23);
+    const TRgb corner = PixelAt(*picture.Image(), 4, 4);
+    EXPECT_GT(corner.r, 200);
+    EXPECT_LT(corner.g, 60);
+}
+
 TEST(PictureLoad, BuiltInBytesAreCheckedLikeFiles) {
     EXPECT_THROW(TPicture::FromBytes({}), TPictureError);
     const TPicture picture = TPicture::FromBytes(BytesOf(Fixture("baseline.jpg")));
