@@ -23,6 +23,18 @@ const std::shared_ptr<TJpegCache>& TJpegCache::Instance() {
 }
 
 std::shared_ptr<const TJpegSource> TJpegCache::Get(std::vector<std::uint8_t> bytes) {
+    // The cells of a fill load one file after another: comparing the bytes with the last source
+    // handed out spares hashing them, which took longer than the comparison. The source is
+    // compared, and let go, outside the lock, which its deleter takes.
+    std::shared_ptr<const TJpegSource> recent;
+    {
+        const std::lock_guard lock(mutex);
+        recent = lastHandedOut.lock();
+    }
+    if (recent && recent->Bytes() == bytes) {
+        return recent;
+    }
+    recent.reset();
     const std::size_t hash = HashOf(bytes);
     {
         const std::lock_guard lock(mutex);
@@ -30,6 +42,7 @@ std::shared_ptr<const TJpegSource> TJpegCache::Get(std::vector<std::uint8_t> byt
         for (auto it = first; it != last; ++it) {
             if (it->second.source->Bytes() == bytes) {
                 if (auto live = it->second.weak.lock()) {
+                    lastHandedOut = live;
                     return live;
                 }
             }
@@ -43,6 +56,7 @@ std::shared_ptr<const TJpegSource> TJpegCache::Get(std::vector<std::uint8_t> byt
         });
     const std::lock_guard lock(mutex);
     entries.emplace(hash, TEntry{source.get(), source});
+    lastHandedOut = source;
     return source;
 }
 

@@ -31,4 +31,5 @@ private:
 
     mutable std::mutex mutex;
     std::unordered_multimap<std::size_t, TEntry> entries;
+    std::weak_ptr<const TJpegSource> lastHandedOut; // the source handed out most recently
 };

@@ -223,6 +223,16 @@ TEST(PictureSharing, FortyEightCellsOfOneFileDecodeOnce) {
     EXPECT_EQ(TPicture::DecodeCount(), before + 2);
 }
 
+TEST(PictureSharing, FilesLoadedInTurnStillShareTheirDecodes) {
+    const long before = TPicture::DecodeCount();
+    const TPicture first = TPicture::Load(Fixture("baseline.jpg"));
+    const TPicture other = TPicture::Load(Fixture("progressive.jpg"));
+    const TPicture again = TPicture::Load(Fixture("baseline.jpg"));
+    EXPECT_EQ(again.Image(), first.Image());
+    EXPECT_NE(other.Image(), first.Image());
+    EXPECT_EQ(TPicture::DecodeCount(), before + 2);
+}
+
 TEST(PictureSharing, ForgetsPicturesNobodyHolds) {
     const std::size_t entries = TJpegCache::Instance()->Size();
     {
