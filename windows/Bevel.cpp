@@ -1,17 +1,12 @@
 #include "Bevel.h"
 
-#include <QPaintEvent>
 #include <QPainter>
 
 TBevel::TBevel(QWidget* parent, TStyle style) : QWidget(parent), style(style) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void TBevel::paintEvent(QPaintEvent* event) {
-    // A cell lies inside its frame's lines, and every repaint of the cell reaches the frame
-    // under it: with nothing of the lines to draw, the painter is not even begun.
-    if (rect().adjusted(1, 1, -1, -1).contains(event->rect()))
-        return;
+void TBevel::paintEvent(QPaintEvent*) {
     const QColor shadow = palette().color(QPalette::Dark);
     const QColor highlight = palette().color(QPalette::Light);
     const QColor topLeft = style == TStyle::Sunken ? shadow : highlight;

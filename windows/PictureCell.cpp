@@ -40,47 +40,115 @@ void TPictureCell::SetPicture(const TPicture& shown) {
     picture = shown;
     drawn = QImage();
     update();
+    if (placement == TPlacement::Stretched)
+        UpdateCellsInFront();
 }
 
-void TPictureCell::paintEvent(QPaintEvent* event) {
-    if (!picture) {
-        if (placement == TPlacement::Stretched)
-            QPainter(this).fillRect(rect(), palette().window());
-        return;
-    }
-    // The stretched picture is held in the display's own pixels: held at the window's size, it
-    // would be scaled a second time on a display of higher density.
+// Left to show through, the backdrop would be repainted under every repaint of the cell, and
+// with it every frame and cell whose rectangle the repaint reaches, all in one region of as many
+// rectangles as cells repainted: for a whole board that region, not the pictures, was most of
+// the cost.
+void TPictureCell::SetBackdrop(TPictureCell* under) {
+    backdrop = under;
+    setAttribute(Qt::WA_OpaquePaintEvent, under != nullptr || placement == TPlacement::Stretched);
+    update();
+}
+
+// The stretched picture is held in the display's own pixels: held at the window's size, it would
+// be scaled a second time on a display of higher density.
+const QImage& TPictureCell::StretchedImage() {
+    if (!picture)
+        return drawn;
     const qreal ratio = devicePixelRatioF();
-    if (placement == TPlacement::Stretched) {
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (drawn.size() != pixels || drawn.devicePixelRatio() != ratio) {
         // Drawn scaled, a picture goes through the painter's transformed fill at every repaint,
         // at several times the cost of a copy. Scaled before it is converted, the picture is
         // never held twice at 32 bits.
-        const QSize pixels = (QSizeF(size()) * ratio).toSize();
-        if (drawn.size() != pixels) {
-            drawn = ToQImage(picture->Image())
-                        .scaled(pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                        .convertToFormat(QImage::Format_RGB32);
-            drawn.setDevicePixelRatio(ratio);
-        }
-    } else if (drawn.isNull()) {
-        drawn = PaintReady(picture->Image());
+        drawn = ToQImage(picture->Image())
+                    .scaled(pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                    .convertToFormat(QImage::Format_RGB32);
+        drawn.setDevicePixelRatio(ratio);
     }
-    QPainter painter(this);
-    switch (placement) {
-    case TPlacement::TopLeft:
-        painter.drawImage(0, 0, drawn);
-        break;
-    case TPlacement::Centred:
-        // Integer division truncates toward zero, so a picture one pixel larger than the cell
-        // still starts at the corner.
-        painter.drawImage((width() - drawn.width()) / 2, (height() - drawn.height()) / 2, drawn);
-        break;
-    case TPlacement::Stretched:
+    return drawn;
+}
+
+// Copied out once: drawn from the window-sized backdrop itself, the rows under a cell lie far
+// apart, and fetching them from memory at every repaint took longer than drawing the cell's own
+// picture.
+const QImage& TPictureCell::Underlay() {
+    const QImage& whole = backdrop->StretchedImage();
+    if (whole.isNull()) {
+        underlay = QImage();
+        underlayKey = 0;
+        return underlay;
+    }
+    const qreal ratio = whole.devicePixelRatio();
+    const QRect pixels = UnderlaySource(ratio).toAlignedRect() & whole.rect();
+    if (whole.cacheKey() != underlayKey || pixels != underlayPixels) {
+        underlay = whole.copy(pixels);
+        underlay.setDevicePixelRatio(ratio);
+        underlayKey = whole.cacheKey();
+        underlayPixels = pixels;
+    }
+    return underlay;
+}
+
+QRectF TPictureCell::UnderlaySource(qreal ratio) const {
+    return QRectF(QPointF(pos() - backdrop->pos()) * ratio, QSizeF(size()) * ratio);
+}
+
+bool TPictureCell::Covers(const QImage& image, QPoint place) const {
+    return !image.isNull() && QRect(place, image.size()).contains(rect());
+}
+
+void TPictureCell::paintEvent(QPaintEvent* event) {
+    if (placement == TPlacement::Stretched) {
+        QPainter painter(this);
+        const QImage& image = StretchedImage();
+        if (image.isNull()) {
+            painter.fillRect(rect(), palette().window());
+            return;
+        }
         // Under scattered cells, one draw would go through all the clip's spans at once, and
         // past a hundred spans the painter hands them to a thread pool: draw part by part.
+        const qreal ratio = image.devicePixelRatio();
         for (const QRect& part : event->region())
-            painter.drawImage(part.topLeft(), drawn,
+            painter.drawImage(part.topLeft(), image,
                               QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
-        break;
+        return;
     }
+    if (picture && drawn.isNull())
+        drawn = PaintReady(picture->Image());
+    if (drawn.isNull() && !backdrop)
+        return;
+    // Integer division truncates toward zero, so a picture one pixel larger than the cell still
+    // starts at the corner.
+    const QPoint place = placement == TPlacement::Centred ? QPoint((width() - drawn.width()) / 2,
+                                                                   (height() - drawn.height()) / 2)
+                                                          : QPoint(0, 0);
+    QPainter painter(this);
+    if (backdrop && !Covers(drawn, place)) {
+        const QImage& under = Underlay();
+        if (under.isNull()) {
+            painter.fillRect(rect(), backdrop->palette().window());
+        } else {
+            const QRectF source = UnderlaySource(under.devicePixelRatio());
+            painter.drawImage(QPointF(0, 0), under,
+                              source.translated(-QPointF(underlayPixels.topLeft())));
+        }
+    }
+    if (!drawn.isNull())
+        painter.drawImage(place, drawn);
+}
+
+// The cells in front paint their uncovered parts from this picture, which has changed; being
+// opaque, they are not repainted with it by themselves. (A resize repaints everything where the
+// picture was and is.)
+void TPictureCell::UpdateCellsInFront() {
+    if (!parentWidget())
+        return;
+    for (QObject* sibling : parentWidget()->children())
+        if (auto* cell = dynamic_cast<TPictureCell*>(sibling); cell && cell->backdrop == this)
+            cell->update();
 }

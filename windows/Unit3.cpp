@@ -134,6 +134,8 @@ void TForm3::BuildControls(QWidget* client) {
         picture->setAccessibleName(picture->objectName());
         picture->setGeometry(QRect(CellPlace(cell), QSize(kCellSize, kCellSize)));
         picture->SetPicture(SquarePicture());
+        // Nothing but the background lies under a cell: its frame's lines run just outside it.
+        picture->SetBackdrop(background);
         cells[cell] = picture;
     }
 

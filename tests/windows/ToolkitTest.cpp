@@ -10,6 +10,7 @@
 #include "picture/Picture.h"
 
 #include <QAbstractButton>
+#include <QHash>
 #include <QImage>
 #include <QMessageBox>
 #include <QTest>
@@ -20,6 +21,8 @@
 namespace {
 
 const QColor kRed(220, 40, 40);
+const QColor kGreen(40, 180, 60);
+const QColor kBlue(40, 60, 200);
 const QColor kYellow(240, 220, 40);
 const QColor kGround(10, 20, 30);
 
@@ -58,6 +61,27 @@ QRect TextBounds(QWidget& widget, const QColor& ink) {
 
 struct TUnknownFailure {};
 
+// Counts the paint events that the watched widgets receive.
+class TPaintCounter : public QObject {
+public:
+    explicit TPaintCounter(std::initializer_list<QWidget*> widgets) {
+        for (QWidget* widget : widgets)
+            widget->installEventFilter(this);
+    }
+    int Of(QObject* widget) const { return counts.value(widget); }
+    void Reset() { counts.clear(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++counts[watched];
+        return false;
+    }
+
+private:
+    QHash<QObject*, int> counts;
+};
+
 } // namespace
 
 class TToolkitTest : public QObject {
@@ -78,6 +102,9 @@ private slots:
 
     void CellPlacement_data();
     void CellPlacement();
+    void CellOverBackdrop_data();
+    void CellOverBackdrop();
+    void CellsInFrontFollowTheirBackdrop();
     void BevelLines_data();
     void BevelLines();
     void PanelEdges_data();
@@ -254,6 +281,79 @@ void TToolkitTest::CellPlacement() {
     cell.SetPicture(Fixture("baseline.jpg"));
     const QColor actual = PixelAt(ground, point + QPoint(50, 50));
     QVERIFY2(Near(actual, colour), qPrintable(actual.name()));
+}
+
+void TToolkitTest::CellOverBackdrop_data() {
+    QTest::addColumn<bool>("backdropPicture");
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<QColor>("colour"); // invalid: what the backdrop itself paints there
+    // The cell stands at (20, 0) on the backdrop, which stretches the 37 x 23 fixture to 74 x 46:
+    // its fields meet at x = 32, y = 32. The cell shows the fixture itself, up to (36, 22).
+    QTest::newRow("the picture where it reaches") << true << QPoint(5, 20) << kBlue;
+    QTest::newRow("right of the picture") << true << QPoint(38, 5) << QColor();
+    QTest::newRow("below the picture, the backdrop's last red column")
+        << true << QPoint(11, 27) << QColor();
+    QTest::newRow("below the picture, the backdrop's first green column")
+        << true << QPoint(12, 27) << QColor();
+    QTest::newRow("the far corner") << true << QPoint(40, 40) << QColor();
+    QTest::newRow("a backdrop without a picture: its window colour")
+        << false << QPoint(38, 5) << QColor(90, 60, 150);
+}
+
+void TToolkitTest::CellOverBackdrop() {
+    QFETCH(bool, backdropPicture);
+    QFETCH(QPoint, point);
+    QFETCH(QColor, colour);
+    TGround ground;
+    TPictureCell backdrop(&ground, TPictureCell::TPlacement::Stretched);
+    backdrop.setGeometry(10, 10, 74, 46);
+    if (backdropPicture) {
+        backdrop.SetPicture(Fixture("baseline.jpg"));
+    } else {
+        QPalette colours = backdrop.palette();
+        colours.setColor(QPalette::Window, QColor(90, 60, 150));
+        backdrop.setPalette(colours);
+    }
+    TPictureCell cell(&ground, TPictureCell::TPlacement::TopLeft);
+    cell.setGeometry(30, 10, 41, 41);
+    cell.SetPicture(Fixture("baseline.jpg"));
+    cell.SetBackdrop(&backdrop);
+    const QColor actual = PixelAt(ground, cell.pos() + point);
+    if (colour.isValid())
+        QVERIFY2(Near(actual, colour), qPrintable(actual.name()));
+    else
+        QCOMPARE(actual.name(), PixelAt(backdrop, cell.pos() - backdrop.pos() + point).name());
+}
+
+// A cell in front of a backdrop is repainted alone, with nothing under it, and so it must be
+// repainted whenever the backdrop's picture changes under it.
+void TToolkitTest::CellsInFrontFollowTheirBackdrop() {
+    TGround ground;
+    TPictureCell backdrop(&ground, TPictureCell::TPlacement::Stretched);
+    backdrop.setGeometry(10, 10, 74, 46);
+    backdrop.SetPicture(Fixture("baseline.jpg"));
+    TPictureCell cell(&ground, TPictureCell::TPlacement::TopLeft);
+    cell.setGeometry(30, 10, 41, 41);
+    cell.SetPicture(Fixture("baseline.jpg"));
+    cell.SetBackdrop(&backdrop);
+    ground.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ground));
+    TPaintCounter painted{&backdrop, &cell};
+
+    cell.SetPicture(Fixture("progressive.jpg"));
+    QTRY_COMPARE(painted.Of(&cell), 1);
+    QCOMPARE(painted.Of(&backdrop), 0);
+
+    painted.Reset();
+    backdrop.resize(80, 50);
+    QTRY_COMPARE(painted.Of(&cell), 1);
+
+    painted.Reset();
+    // Red above y = 32 and blue below, stretched to 80 x 50: red right of the cell's picture.
+    backdrop.SetPicture(Fixture("cut-data.jpg"));
+    QTRY_COMPARE(painted.Of(&cell), 1);
+    const QColor uncovered = PixelAt(ground, cell.pos() + QPoint(38, 5));
+    QVERIFY2(Near(uncovered, kRed), qPrintable(uncovered.name()));
 }
 
 void TToolkitTest::BevelLines_data() {

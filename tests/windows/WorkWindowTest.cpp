@@ -3,6 +3,7 @@
 #include "CaptionPanel.h"
 #include "ErrorLog.h"
 #include "FixtureFolder.h"
+#include "JpegWriter.h"
 #include "PictureCell.h"
 #include "Probes.h"
 #include "QtImage.h"
@@ -82,6 +83,7 @@ private slots:
     void OnlyOkTakesFocus();
     void Stacking();
     void StartPictures();
+    void SmallPicturesShowTheBackground();
     void Menu_data();
     void Menu();
 
@@ -337,6 +339,31 @@ void TWorkWindowTest::StartPictures() {
     QCOMPARE(PixelAt(*Client(), QPoint(57, 120)).name(), colours.color(QPalette::Dark).name());
     QCOMPARE(PixelAt(*Client(), QPoint(30, 103)).name(), colours.color(QPalette::Light).name());
     QCOMPARE(PixelAt(*Client(), QPoint(30, 145)).name(), colours.color(QPalette::Dark).name());
+}
+
+// A cell paints the background where its picture does not reach, as it lies there at the
+// window's size of the moment; Image1 centres the 39 x 39 picture one pixel in from its edges.
+void TWorkWindowTest::SmallPicturesShowTheBackground() {
+    folder->Write(QStringLiteral("ris/small.jpg"), SolidJpeg(QSize(39, 39), kRed));
+    auto* background = Find<QWidget>(QStringLiteral("Image49"));
+    for (QSize size : {form3->size(), QSize(1100, 700)}) {
+        form3->resize(size);
+        QTRY_COMPARE(form3->size(), size);
+        for (int cell : {1, 12, 25, 48}) {
+            form3->LoadCellPicture(cell, "ris/small.jpg");
+            const QPoint corner = CellRect(cell).topLeft();
+            const int left = cell == 1 ? 1 : 0;
+            QVERIFY(Near(PixelAt(*Client(), corner + QPoint(left + 19, left + 19)), kRed));
+            for (QPoint uncovered : {QPoint(40, 20), QPoint(20, 40), QPoint(left + 39, 39)}) {
+                const QPoint point = corner + uncovered;
+                QVERIFY2(PixelAt(*Client(), point) == PixelAt(*background, point),
+                         qPrintable(QStringLiteral("Image%1 at (%2, %3)")
+                                        .arg(cell)
+                                        .arg(uncovered.x())
+                                        .arg(uncovered.y())));
+            }
+        }
+    }
 }
 
 void TWorkWindowTest::Menu_data() {
