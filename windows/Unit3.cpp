@@ -304,5 +304,9 @@ void TForm3::LoadCellPicture(int cell, const std::string& path) {
         throw std::out_of_range("no cell " + std::to_string(cell));
     cells[cell]->SetPicture(TPicture::Load(path));
     // Read by assistive technology; the built-in square, never from a file, leaves it empty.
-    cells[cell]->setAccessibleDescription(QString::fromStdString(path));
+    // Qt announces every setting as a change, and looks up the cell's accessible interface to
+    // do so even when no assistive technology listens: an unchanged path is not set again.
+    const QString description = QString::fromStdString(path);
+    if (cells[cell]->accessibleDescription() != description)
+        cells[cell]->setAccessibleDescription(description);
 }
