@@ -2,15 +2,20 @@
 
 #include "JpegSource.h"
 
+#include <algorithm>
 #include <functional>
 #include <string_view>
 #include <utility>
 
 namespace {
 
-std::size_t HashOf(const std::vector<std::uint8_t>& bytes) {
+std::size_t HashOf(std::span<const std::uint8_t> bytes) {
     const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return std::hash<std::string_view>{}(view);
+}
+
+bool SameBytes(const std::vector<std::uint8_t>& held, std::span<const std::uint8_t> bytes) {
+    return std::equal(held.begin(), held.end(), bytes.begin(), bytes.end());
 }
 
 } // namespace
@@ -22,7 +27,7 @@ const std::shared_ptr<TJpegCache>& TJpegCache::Instance() {
     return instance;
 }
 
-std::shared_ptr<const TJpegSource> TJpegCache::Get(std::vector<std::uint8_t> bytes) {
+std::shared_ptr<const TJpegSource> TJpegCache::Get(std::span<const std::uint8_t> bytes) {
     // The cells of a fill load one file after another: comparing the bytes with the last source
     // handed out spares hashing them, which took longer than the comparison. The source is
     // compared, and let go, outside the lock, which its deleter takes.
@@ -31,7 +36,7 @@ std::shared_ptr<const TJpegSource> TJpegCache::Get(std::vector<std::uint8_t> byt
         const std::lock_guard lock(mutex);
         recent = lastHandedOut.lock();
     }
-    if (recent && recent->Bytes() == bytes) {
+    if (recent && SameBytes(recent->Bytes(), bytes)) {
         return recent;
     }
     recent.reset();
@@ -40,7 +45,7 @@ std::shared_ptr<const TJpegSource> TJpegCache::Get(std::vector<std::uint8_t> byt
         const std::lock_guard lock(mutex);
         const auto [first, last] = entries.equal_range(hash);
         for (auto it = first; it != last; ++it) {
-            if (it->second.source->Bytes() == bytes) {
+            if (SameBytes(it->second.source->Bytes(), bytes)) {
                 if (auto live = it->second.weak.lock()) {
                     lastHandedOut = live;
                     return live;
@@ -49,7 +54,7 @@ std::shared_ptr<const TJpegSource> TJpegCache::Get(std::vector<std::uint8_t> byt
         }
     }
     std::shared_ptr<const TJpegSource> source(
-        new TJpegSource(std::move(bytes)),
+        new TJpegSource(std::vector<std::uint8_t>(bytes.begin(), bytes.end())),
         [cache = shared_from_this(), hash](const TJpegSource* dying) {
             cache->Forget(hash, dying);
             delete dying;

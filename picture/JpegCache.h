@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -15,9 +16,9 @@ class TJpegCache : public std::enable_shared_from_this<TJpegCache> {
 public:
     static const std::shared_ptr<TJpegCache>& Instance();
 
-    // The live source with exactly these bytes, or a new one; throws TPictureError like
-    // TJpegSource for a new one, and then remembers nothing.
-    std::shared_ptr<const TJpegSource> Get(std::vector<std::uint8_t> bytes);
+    // The live source with exactly these bytes, or a new one with a copy of them; throws
+    // TPictureError like TJpegSource for a new one, and then remembers nothing.
+    std::shared_ptr<const TJpegSource> Get(std::span<const std::uint8_t> bytes);
 
     std::size_t Size() const;
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <span>
 #include <unistd.h>
 #include <utility>
 
@@ -24,12 +25,28 @@ struct TFileCloser {
     throw TPictureError("Cannot open file \"" + shown + "\". " + std::strerror(error));
 }
 
-// A folder opens for reading on Linux and fails only at the first read, so a failed read is
-// reported like a failed open. Plain system calls: a board loads its picture once per cell, and
-// stdio's own buffer, allocation and copy were most of a load; a picture file is small, so it is
-// read in blocks until a read finds the end, without asking for its size first, which in a
-// virtual machine cost as much as a read.
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
+// One read, retried when a signal interrupts it; 0 at the end of the file. A folder opens for
+// reading on Linux and fails only at the first read, so a failed read is reported like a failed
+// open.
+std::size_t ReadSome(int file, std::uint8_t* into, std::size_t size, const std::string& path) {
+    for (;;) {
+        const ssize_t got = ::read(file, into, size);
+        if (got >= 0) {
+            return static_cast<std::size_t>(got);
+        }
+        if (errno != EINTR) {
+            ThrowCannotOpen(path, errno);
+        }
+    }
+}
+
+// Plain system calls: a board loads its picture once per cell, and stdio's own buffer,
+// allocation and copy were most of a load. A picture file is small, so it is read into the
+// caller's block until a read finds its end, without asking for its size first, which in a
+// virtual machine cost as much as a read; only a longer file goes on into `longer`. Returns the
+// file's bytes, in whichever of the two holds them.
+std::span<const std::uint8_t> ReadWholeFile(const std::string& path, std::span<std::uint8_t> block,
+                                            std::vector<std::uint8_t>& longer) {
     int opened;
     do {
         opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -38,20 +55,21 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
         ThrowCannotOpen(path, errno);
     }
     const TFileCloser closer{opened};
-    std::uint8_t block[65536];
-    std::vector<std::uint8_t> bytes;
-    for (;;) {
-        const ssize_t got = ::read(opened, block, sizeof block);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            ThrowCannotOpen(path, errno);
-        }
+    std::size_t size = 0;
+    while (size < block.size()) {
+        const std::size_t got = ReadSome(opened, block.data() + size, block.size() - size, path);
         if (got == 0) {
-            return bytes;
+            return block.first(size);
         }
-        bytes.insert(bytes.end(), block, block + got);
+        size += got;
+    }
+    longer.assign(block.begin(), block.end());
+    for (;;) {
+        const std::size_t got = ReadSome(opened, block.data(), block.size(), path);
+        if (got == 0) {
+            return longer;
+        }
+        longer.insert(longer.end(), block.begin(), block.begin() + got);
     }
 }
 
@@ -59,10 +77,16 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
 
 TPicture::TPicture(std::shared_ptr<const TJpegSource> source) : source(std::move(source)) {}
 
-TPicture TPicture::Load(const std::string& path) { return FromBytes(ReadWholeFile(path)); }
+// The bytes are held only as long as the cache needs them to tell whether it has the picture
+// already: a board's cells load the same file one after another.
+TPicture TPicture::Load(const std::string& path) {
+    std::uint8_t block[65536];
+    std::vector<std::uint8_t> longer;
+    return TPicture(TJpegCache::Instance()->Get(ReadWholeFile(path, block, longer)));
+}
 
-TPicture TPicture::FromBytes(std::vector<std::uint8_t> bytes) {
-    return TPicture(TJpegCache::Instance()->Get(std::move(bytes)));
+TPicture TPicture::FromBytes(const std::vector<std::uint8_t>& bytes) {
+    return TPicture(TJpegCache::Instance()->Get(bytes));
 }
 
 int TPicture::Width() const { return source->Width(); }

@@ -31,7 +31,7 @@ public:
     // Throws TPictureError: "Cannot open file \"<absolute path>\". <strerror>" or "JPEG error #N".
     static TPicture Load(const std::string& path);
     // For pictures compiled into the program; throws TPictureError like Load.
-    static TPicture FromBytes(std::vector<std::uint8_t> bytes);
+    static TPicture FromBytes(const std::vector<std::uint8_t>& bytes);
 
     int Width() const;  // from the header
     int Height() const; // from the header
