@@ -132,8 +132,11 @@ void TPictureCell::paintEvent(QPaintEvent* event) {
         const QImage& under = Underlay();
         if (under.isNull()) {
             painter.fillRect(rect(), backdrop->palette().window());
+        } else if (const QRectF source = UnderlaySource(under.devicePixelRatio());
+                   source == QRectF(underlayPixels)) {
+            painter.drawImage(QPointF(0, 0), under);
         } else {
-            const QRectF source = UnderlaySource(under.devicePixelRatio());
+            // A fractional ratio puts the cell between the backdrop's pixels.
             painter.drawImage(QPointF(0, 0), under,
                               source.translated(-QPointF(underlayPixels.topLeft())));
         }
