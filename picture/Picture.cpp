@@ -40,11 +40,20 @@ std::size_t ReadSome(int file, std::uint8_t* into, std::size_t size, const std::
     }
 }
 
+// Whether the bytes end with a JPEG picture's end marker.
+bool EndsPicture(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 2 && bytes[bytes.size() - 2] == 0xFF && bytes.back() == 0xD9;
+}
+
 // Plain system calls: a board loads its picture once per cell, and stdio's own buffer,
 // allocation and copy were most of a load. A picture file is small, so it is read into the
-// caller's block until a read finds its end, without asking for its size first, which in a
-// virtual machine cost as much as a read; only a longer file goes on into `longer`. Returns the
-// file's bytes, in whichever of the two holds them.
+// caller's block without asking for its size first, and only a longer file goes on into
+// `longer`. A read that comes back short has met the end of a file on a local disk, but some
+// network file systems give less than asked for in the middle of a file too: a short read is
+// taken for the end only when it ends with the picture's end marker, and otherwise reading goes
+// on until a read finds nothing. In a virtual machine the size query, and the read that finds
+// nothing, each cost as much as the rest of a load. Returns the file's bytes, in whichever of
+// the two holds them.
 std::span<const std::uint8_t> ReadWholeFile(const std::string& path, std::span<std::uint8_t> block,
                                             std::vector<std::uint8_t>& longer) {
     int opened;
@@ -62,6 +71,9 @@ std::span<const std::uint8_t> ReadWholeFile(const std::string& path, std::span<s
             return block.first(size);
         }
         size += got;
+        if (size < block.size() && EndsPicture(block.first(size))) {
+            return block.first(size);
+        }
     }
     longer.assign(block.begin(), block.end());
     for (;;) {

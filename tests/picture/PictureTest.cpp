@@ -4,16 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <csignal>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -99,6 +106,36 @@ TEST(PictureLoad, ReadsAFileLongerThanOneBlockWhole) {
     const TRgb corner = PixelAt(*picture.Image(), 4, 4);
     EXPECT_GT(corner.r, 200);
     EXPECT_LT(corner.g, 60);
+}
+
+// Some network file systems give less than asked for in the middle of a file, as a pipe does
+// while its writer has not written everything: a part that does not end like a picture is not
+// taken for the whole file.
+TEST(PictureLoad, ReadsOnAfterAShortReadThatDoesNotEndThePicture) {
+    const std::vector<std::uint8_t> bytes = BytesOf(Fixture("baseline.jpg"));
+    ASSERT_GT(bytes.size(), 100u);
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("tikvara-pipe-" + std::to_string(getpid()));
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+    std::thread writer([&] {
+        // A reader that stopped early must not end the test with SIGPIPE.
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+        const int out = ::open(path.c_str(), O_WRONLY);
+        (void)!::write(out, bytes.data(), 100);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        (void)!::write(out, bytes.data() + 100, bytes.size() - 100);
+        ::close(out);
+    });
+    std::optional<TPicture> picture;
+    EXPECT_NO_THROW(picture = TPicture::Load(path.string()));
+    writer.join();
+    std::filesystem::remove(path);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->Width(), 37);
+    EXPECT_EQ(picture->Height(), 23);
 }
 
 TEST(PictureLoad, BuiltInBytesAreCheckedLikeFiles) {
