@@ -52,8 +52,8 @@ bool EndsPicture(std::span<const std::uint8_t> bytes) {
 // network file systems give less than asked for in the middle of a file too: a short read is
 // taken for the end only when it ends with the picture's end marker, and otherwise reading goes
 // on until a read finds nothing. In a virtual machine the size query, and the read that finds
-// nothing, each cost as much as the rest of a load. Returns the file's bytes, in whichever of
-// the two holds them.
+// nothing, each took about a fifth of a load. Returns the file's bytes, in whichever of the two
+// holds them.
 std::span<const std::uint8_t> ReadWholeFile(const std::string& path, std::span<std::uint8_t> block,
                                             std::vector<std::uint8_t>& longer) {
     int opened;
