@@ -33,8 +33,9 @@ QImage DecodeToWindowFormat(const TBytes& bytes) {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgb;
-    if (!DecodeJpeg(bytes, width, height, rgb))
+    if (!DecodeJpeg(bytes, width, height, rgb)) {
         return {};
+    }
     return QImage(rgb.data(), width, height, width * 3, QImage::Format_RGB888)
         .convertToFormat(QImage::Format_RGB32);
 }
@@ -56,8 +57,9 @@ void AnswerFloor(benchmark::State& state) {
         const QImage images[] = {DecodeToWindowFormat(placeholderBytes),
                                  DecodeToWindowFormat(questionBytes)};
         QPainter painter(&window);
-        for (int i = 0; i < kAnswerLoads; ++i)
+        for (int i = 0; i < kAnswerLoads; ++i) {
             painter.drawImage(CellPlace(i), images[i < kAnswerPlaceholderLoads ? 0 : 1]);
+        }
         painter.end();
         benchmark::DoNotOptimize(window.constBits());
     }
@@ -113,11 +115,12 @@ void Answer(benchmark::State& state) {
     };
     state.counters["press_us"] = perPress(press);
     state.counters["repaint_us"] = perPress(repaint);
-    if (!played->Errors().isEmpty())
+    if (!played->Errors().isEmpty()) {
         state.SkipWithError(played->Errors().front().toStdString().c_str());
-    else if (played->Form().Quiz().State().PictureFileName !=
-             "ris/" + std::to_string(answered) + ".jpg")
+    } else if (played->Form().Quiz().State().PictureFileName !=
+               "ris/" + std::to_string(answered) + ".jpg") {
         state.SkipWithError("the presses did not move through the questions");
+    }
 }
 
 void Tap(benchmark::State& state) {
@@ -129,10 +132,11 @@ void Tap(benchmark::State& state) {
             break;
         }
     }
-    if (!played->Errors().isEmpty())
+    if (!played->Errors().isEmpty()) {
         state.SkipWithError(played->Errors().front().toStdString().c_str());
-    else if (played->Form().Quiz().State().TapCount != static_cast<int>(state.iterations()))
+    } else if (played->Form().Quiz().State().TapCount != static_cast<int>(state.iterations())) {
         state.SkipWithError("the taps were not counted");
+    }
 }
 
 } // namespace

@@ -45,11 +45,13 @@ int main(int argc, char** argv) {
     const char* menus[] = {"Сложение", "Вычитание", "Умножение", "Деление"};
     for (const char* caption : menus) {
         QMenu* menu = menuBar->addMenu(QString::fromUtf8(caption));
-        for (const char* level : {"&1 уровень", "&2 уровень", "&3 уровень"})
+        for (const char* level : {"&1 уровень", "&2 уровень", "&3 уровень"}) {
             menu->addAction(QString::fromUtf8(level));
+        }
     }
-    for (const char* caption : {"Старт", "О программе", "Выход"})
+    for (const char* caption : {"Старт", "О программе", "Выход"}) {
         menuBar->addAction(QString::fromUtf8(caption));
+    }
 
     // 48 cells, 10 panels, a button and a progress bar: 60 children besides the menu bar.
     for (int i = 0; i < 48; ++i) {

@@ -56,7 +56,7 @@ bool Decompress(jpeg_decompress_struct& info, const TBytes& bytes, std::vector<s
 TBytes EncodeJpeg(int width, int height, unsigned seed) {
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
     unsigned state = seed * 2654435761u + 12345u;
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             state = state * 1103515245u + 12345u;
             std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
@@ -64,6 +64,7 @@ TBytes EncodeJpeg(int width, int height, unsigned seed) {
             p[1] = static_cast<std::uint8_t>((y * 6 + seed * 91) & 0xff);
             p[2] = static_cast<std::uint8_t>((state >> 24) & 0x3f);
         }
+    }
     jpeg_compress_struct info{};
     jpeg_error_mgr error{};
     info.err = jpeg_std_error(&error);
@@ -91,21 +92,24 @@ TBytes EncodeJpeg(int width, int height, unsigned seed) {
 
 TBytes ReadWholeFile(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
         throw std::runtime_error(path + ": " + std::strerror(errno));
+    }
     TBytes bytes;
     std::uint8_t block[16384];
     for (;;) {
         const ssize_t n = read(fd, block, sizeof block);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
             continue;
+        }
         if (n < 0) {
             const int error = errno;
             close(fd);
             throw std::runtime_error(path + ": " + std::strerror(error));
         }
-        if (n == 0)
+        if (n == 0) {
             break;
+        }
         bytes.insert(bytes.end(), block, block + n);
     }
     close(fd);
@@ -114,11 +118,13 @@ TBytes ReadWholeFile(const std::string& path) {
 
 void WriteWholeFile(const std::string& path, const TBytes& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
+    if (file == nullptr) {
         throw std::runtime_error(path + ": " + std::strerror(errno));
+    }
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (std::fclose(file) != 0 || !written)
+    if (std::fclose(file) != 0 || !written) {
         throw std::runtime_error(path + ": cannot write");
+    }
 }
 
 bool CheckJpegHeader(const TBytes& bytes) {
@@ -128,8 +134,9 @@ bool CheckJpegHeader(const TBytes& bytes) {
 
 bool DecodeJpeg(const TBytes& bytes, int& width, int& height, std::vector<std::uint8_t>& rgb) {
     jpeg_decompress_struct info{};
-    if (!Decompress(info, bytes, &rgb))
+    if (!Decompress(info, bytes, &rgb)) {
         return false;
+    }
     width = static_cast<int>(info.output_width);
     height = static_cast<int>(info.output_height);
     return true;

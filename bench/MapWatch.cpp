@@ -17,8 +17,9 @@ int IgnoreError(Display*, XErrorEvent*) { return 0; }
 TMapWatch::TMapWatch(const std::string& displayName) {
     XSetErrorHandler(IgnoreError);
     display = XOpenDisplay(displayName.c_str());
-    if (display == nullptr)
+    if (display == nullptr) {
         throw std::runtime_error("cannot open X display " + displayName);
+    }
     // A window manager reparents clients into frames; the frame's map is what reaches the root.
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
@@ -29,8 +30,9 @@ TMapWatch::~TMapWatch() { XCloseDisplay(display); }
 void TMapWatch::Drain() {
     XSync(display, False);
     XEvent event;
-    while (XPending(display) > 0)
+    while (XPending(display) > 0) {
         XNextEvent(display, &event);
+    }
     frameNames.clear();
 }
 
@@ -49,14 +51,16 @@ std::optional<TMapWatch::TClock::time_point> TMapWatch::WaitMapped(const std::st
                 const auto frame = frameNames.find(event.xmap.window);
                 const std::string mapped =
                     frame != frameNames.end() ? frame->second : NameOf(event.xmap.window);
-                if (mapped == name)
+                if (mapped == name) {
                     return arrived;
+                }
             }
         }
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now());
-        if (left.count() <= 0)
+        if (left.count() <= 0) {
             return std::nullopt;
+        }
         pollfd fd{ConnectionNumber(display), POLLIN, 0};
         poll(&fd, 1, static_cast<int>(left.count()));
     }
@@ -75,12 +79,15 @@ std::string TMapWatch::NameOf(unsigned long window) {
         const int status = XGetWindowProperty(display, window, property, 0, 1024, False, type,
                                               &actualType, &format, &items, &after, &data);
         std::string text;
-        if (status == Success && data != nullptr && format == 8)
+        if (status == Success && data != nullptr && format == 8) {
             text.assign(reinterpret_cast<const char*>(data), items);
-        if (data != nullptr)
+        }
+        if (data != nullptr) {
             XFree(data);
-        if (!text.empty())
+        }
+        if (!text.empty()) {
             return text;
+        }
     }
     return {};
 }

@@ -21,13 +21,16 @@ void WriteDataFolder(const std::filesystem::path& folder, int questions) {
     std::ofstream task(ris / "slog.plv", std::ios::binary);
     task << "\xB9"
             "1\r\n";
-    for (int i = 0; i < questions; ++i)
+    for (int i = 0; i < questions; ++i) {
         task << "12+12=\r\n";
+    }
     task << "\r\n";
-    if (!task.flush())
+    if (!task.flush()) {
         throw std::runtime_error("cannot write the task file");
-    for (int n = 1; n <= questions; ++n)
+    }
+    for (int n = 1; n <= questions; ++n) {
         WriteWholeFile((ris / (std::to_string(n) + ".jpg")).string(), EncodeJpeg(40, 40, n));
+    }
     WriteWholeFile((ris / "icon.jpg").string(), EncodeJpeg(40, 40, 0));
 }
 
@@ -87,7 +90,8 @@ int TPlayedWindow::Repaint() {
 }
 
 bool TPlayedWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Paint && cells.contains(watched))
+    if (event->type() == QEvent::Paint && cells.contains(watched)) {
         ++cellPaints;
+    }
     return QObject::eventFilter(watched, event);
 }

@@ -29,14 +29,16 @@ std::string shortFile;
 
 std::uint64_t CountLineEnds(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
         return 0;
+    }
     static char block[65536];
     std::uint64_t lines = 0;
     for (;;) {
         const ssize_t n = read(fd, block, sizeof block);
-        if (n <= 0)
+        if (n <= 0) {
             break;
+        }
         const char* p = block;
         const char* end = block + n;
         while ((p = static_cast<const char*>(std::memchr(p, '\n', end - p))) != nullptr) {
@@ -93,13 +95,13 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg.rfind("--dir=", 0) == 0)
+        if (arg.rfind("--dir=", 0) == 0) {
             options.dir = arg.substr(6);
-        else if (arg.rfind("--bytes=", 0) == 0)
+        } else if (arg.rfind("--bytes=", 0) == 0) {
             options.bytes = std::stoull(arg.substr(8));
-        else if (arg.rfind("--scan-rss=", 0) == 0)
+        } else if (arg.rfind("--scan-rss=", 0) == 0) {
             options.scanRss = arg.substr(11);
-        else {
+        } else {
             std::cerr << "usage: bench-scan --dir=DIR --scan-rss=PATH [--bytes=N] "
                          "[benchmark flags]\n";
             return 2;

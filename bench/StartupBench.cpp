@@ -85,13 +85,13 @@ int main(int argc, char** argv) {
             const std::size_t n = std::strlen(flag);
             return arg.compare(0, n, flag) == 0 ? argv[i] + n : nullptr;
         };
-        if (const char* v = value("--floor="))
+        if (const char* v = value("--floor=")) {
             options.floor = v;
-        else if (const char* v = value("--program="))
+        } else if (const char* v = value("--program=")) {
             options.program = v;
-        else if (const char* v = value("--workdir="))
+        } else if (const char* v = value("--workdir=")) {
             options.workDir = v;
-        else {
+        } else {
             std::cerr << "unknown argument " << arg << "\n";
             return 2;
         }
@@ -108,11 +108,12 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
-    if (!options.program.empty())
+    if (!options.program.empty()) {
         benchmark::RegisterBenchmark("StartUp/Program", StartUpProgram)
             ->UseManualTime()
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     watch.reset();

@@ -48,8 +48,9 @@ int main(int argc, char** argv) {
     if (!asScripted) {
         std::cerr << "the run did not go as scripted: " << state.RightCount << " right of "
                   << state.AnsweredCount << "\n";
-        for (const QString& error : played.Errors())
+        for (const QString& error : played.Errors()) {
             std::cerr << error.toStdString() << "\n";
+        }
         return 1;
     }
     std::cout << "ten questions answered right, mark 12, Ok disabled at the end\n";

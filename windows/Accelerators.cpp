@@ -12,10 +12,12 @@ const QString kAcceleratorChars = QStringLiteral("1234567890ABCDEFGHIJKLMNOPQRST
 // The index of the marked character, or -1 for a caption without a marker.
 qsizetype MarkerAt(const QString& caption) {
     for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != QLatin1Char('&'))
+        if (caption[i] != QLatin1Char('&')) {
             continue;
-        if (caption[i + 1] != QLatin1Char('&'))
+        }
+        if (caption[i + 1] != QLatin1Char('&')) {
             return i + 1;
+        }
         ++i;
     }
     return -1;
@@ -60,8 +62,9 @@ QStringList WithAccelerators(const QStringList& captions) {
             continue;
         }
         const QChar c = caption[marker].toUpper();
-        if (!IsAcceleratorChar(c))
+        if (!IsAcceleratorChar(c)) {
             continue;
+        }
         if (taken.contains(c)) {
             caption.remove(marker - 1, 1);
             unmarked.push_back(item);
@@ -71,15 +74,20 @@ QStringList WithAccelerators(const QStringList& captions) {
     }
 
     TAssignment first = Assign(kept, taken, unmarked);
-    if (first.served == static_cast<int>(unmarked.size()))
+    if (first.served == static_cast<int>(unmarked.size())) {
         return first.captions;
+    }
     std::vector<qsizetype> retried;
-    for (qsizetype item : unmarked)
-        if (MarkerAt(first.captions[item]) < 0)
+    for (qsizetype item : unmarked) {
+        if (MarkerAt(first.captions[item]) < 0) {
             retried.push_back(item);
-    for (qsizetype item : unmarked)
-        if (MarkerAt(first.captions[item]) >= 0)
+        }
+    }
+    for (qsizetype item : unmarked) {
+        if (MarkerAt(first.captions[item]) >= 0) {
             retried.push_back(item);
+        }
+    }
     TAssignment second = Assign(kept, taken, retried);
     return second.served > first.served ? second.captions : first.captions;
 }
@@ -94,7 +102,9 @@ void GiveAccelerators(const QList<QAction*>& items) {
         }
     }
     const QStringList result = WithAccelerators(captions);
-    for (qsizetype i = 0; i < marked.size(); ++i)
-        if (marked[i]->text() != result[i])
+    for (qsizetype i = 0; i < marked.size(); ++i) {
+        if (marked[i]->text() != result[i]) {
             marked[i]->setText(result[i]);
+        }
+    }
 }

@@ -21,8 +21,9 @@ TPicture FromResource(const char* name) {
     }();
     (void)registered;
     QFile file(QStringLiteral(":/pictures/") + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         throw TPictureError(std::string("Cannot open the built-in picture ") + name);
+    }
     const QByteArray bytes = file.readAll();
     return TPicture::FromBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }

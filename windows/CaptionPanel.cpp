@@ -29,8 +29,9 @@ public:
 // TCaptionPanel has no meta-object of its own, so Qt asks by the name "QWidget" and the object
 // itself tells a panel apart.
 QAccessibleInterface* PanelInterface(const QString&, QObject* object) {
-    if (auto* panel = dynamic_cast<TCaptionPanel*>(object))
+    if (auto* panel = dynamic_cast<TCaptionPanel*>(object)) {
         return new TCaptionPanelAccessible(panel);
+    }
     return nullptr;
 }
 
@@ -52,8 +53,9 @@ TCaptionPanel::TCaptionPanel(QWidget* parent, TEdge edge)
 }
 
 void TCaptionPanel::SetCaption(const QString& text) {
-    if (text == caption)
+    if (text == caption) {
         return;
+    }
     caption = text;
     update();
     if (QAccessible::isActive()) {
@@ -79,14 +81,16 @@ void TCaptionPanel::paintEvent(QPaintEvent*) {
     const QColor highlight = palette().color(QPalette::Light);
     QRect ring = rect();
     for (int i = 0; i < EdgeWidth(); ++i) {
-        if (edge == TEdge::Raised)
+        if (edge == TEdge::Raised) {
             DrawEdge(painter, ring, highlight, shadow);
-        else
+        } else {
             DrawEdge(painter, ring, shadow, highlight);
+        }
         ring.adjust(1, 1, -1, -1);
     }
-    if (caption.isEmpty())
+    if (caption.isEmpty()) {
         return;
+    }
     painter.setClipRect(ring);
     painter.setPen(textColour);
     painter.setFont(font());

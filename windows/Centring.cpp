@@ -30,8 +30,9 @@ void TCentring::LookForFrame() {
     const QWindow* handle = window.windowHandle();
     if (handle && !handle->frameMargins().isNull()) {
         framing.stop();
-        if (handle->frameGeometry().size() != centredSize)
+        if (handle->frameGeometry().size() != centredSize) {
             Centre();
+        }
     } else if (sinceShown.elapsed() > 2000) {
         framing.stop();
     }
@@ -42,8 +43,9 @@ void TCentring::LookForFrame() {
 void TCentring::Centre() {
     QWindow* handle = window.windowHandle();
     const QScreen* screen = window.screen();
-    if (!handle || !screen)
+    if (!handle || !screen) {
         return;
+    }
     const QRect area = screen->geometry();
     const QSize outer = handle->frameGeometry().size();
     centredSize = outer;

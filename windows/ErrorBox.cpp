@@ -48,14 +48,16 @@ void TErrorBox::Show(const QString& text) {
 void TErrorBox::SetPresenter(TPresenter presenter) { Presenter() = std::move(presenter); }
 
 QString TErrorBox::WithFullStop(const QString& text) {
-    if (!text.isEmpty() && text.back() > QLatin1Char('.'))
+    if (!text.isEmpty() && text.back() > QLatin1Char('.')) {
         return text + QLatin1Char('.');
+    }
     return text;
 }
 
 QString TErrorBox::ProgramTitle(const QString& programFile) {
     const QString name = QFileInfo(programFile).fileName().section(QLatin1Char('.'), 0, 0);
-    if (name.isEmpty())
+    if (name.isEmpty()) {
         return name;
+    }
     return name.front() + name.mid(1).toLower();
 }

@@ -17,8 +17,9 @@ namespace {
 QImage PaintReady(const std::shared_ptr<const TImage>& image) {
     static std::weak_ptr<const TImage> lastImage;
     static QImage lastReady;
-    if (!image)
+    if (!image) {
         return {};
+    }
     if (lastImage.lock() != image) {
         lastReady = ToQImage(image).convertToFormat(QImage::Format_RGB32);
         lastImage = image;
@@ -32,16 +33,18 @@ TPictureCell::TPictureCell(QWidget* parent, TPlacement placement)
     : QWidget(parent), placement(placement) {
     // A stretched picture covers the whole cell, so what lies under it need not be painted
     // first at every repaint of a cell in front of it.
-    if (placement == TPlacement::Stretched)
+    if (placement == TPlacement::Stretched) {
         setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 }
 
 void TPictureCell::SetPicture(const TPicture& shown) {
     picture = shown;
     drawn = QImage();
     update();
-    if (placement == TPlacement::Stretched)
+    if (placement == TPlacement::Stretched) {
         UpdateCellsInFront();
+    }
 }
 
 // Left to show through, the backdrop would be repainted under every repaint of the cell, and
@@ -57,8 +60,9 @@ void TPictureCell::SetBackdrop(TPictureCell* under) {
 // The stretched picture is held in the display's own pixels: held at the window's size, it would
 // be scaled a second time on a display of higher density.
 const QImage& TPictureCell::StretchedImage() {
-    if (!picture)
+    if (!picture) {
         return drawn;
+    }
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (drawn.size() != pixels || drawn.devicePixelRatio() != ratio) {
@@ -113,15 +117,18 @@ void TPictureCell::paintEvent(QPaintEvent* event) {
         // Under scattered cells, one draw would go through all the clip's spans at once, and
         // past a hundred spans the painter hands them to a thread pool: draw part by part.
         const qreal ratio = image.devicePixelRatio();
-        for (const QRect& part : event->region())
+        for (const QRect& part : event->region()) {
             painter.drawImage(part.topLeft(), image,
                               QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+        }
         return;
     }
-    if (picture && drawn.isNull())
+    if (picture && drawn.isNull()) {
         drawn = PaintReady(picture->Image());
-    if (drawn.isNull() && !backdrop)
+    }
+    if (drawn.isNull() && !backdrop) {
         return;
+    }
     // Integer division truncates toward zero, so a picture one pixel larger than the cell still
     // starts at the corner.
     const QPoint place = placement == TPlacement::Centred ? QPoint((width() - drawn.width()) / 2,
@@ -141,17 +148,21 @@ void TPictureCell::paintEvent(QPaintEvent* event) {
                               source.translated(-QPointF(underlayPixels.topLeft())));
         }
     }
-    if (!drawn.isNull())
+    if (!drawn.isNull()) {
         painter.drawImage(place, drawn);
+    }
 }
 
 // The cells in front paint their uncovered parts from this picture, which has changed; being
 // opaque, they are not repainted with it by themselves. (A resize repaints everything where the
 // picture was and is.)
 void TPictureCell::UpdateCellsInFront() {
-    if (!parentWidget())
+    if (!parentWidget()) {
         return;
-    for (QObject* sibling : parentWidget()->children())
-        if (auto* cell = dynamic_cast<TPictureCell*>(sibling); cell && cell->backdrop == this)
+    }
+    for (QObject* sibling : parentWidget()->children()) {
+        if (auto* cell = dynamic_cast<TPictureCell*>(sibling); cell && cell->backdrop == this) {
             cell->update();
+        }
+    }
 }

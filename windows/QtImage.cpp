@@ -14,8 +14,9 @@ void ReleaseImage(void* keeper) { delete static_cast<TKeeper*>(keeper); }
 } // namespace
 
 QImage ToQImage(std::shared_ptr<const TImage> image) {
-    if (!image || image->width <= 0 || image->height <= 0)
+    if (!image || image->width <= 0 || image->height <= 0) {
         return {};
+    }
     const bool indexed = image->format == TImage::TFormat::Indexed8;
     const uchar* rows = image->pixels.data();
     const int width = image->width;

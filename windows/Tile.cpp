@@ -30,8 +30,9 @@ public:
 // TTile has no meta-object of its own, so Qt asks by the name "QWidget" and the object itself
 // tells a tile apart.
 QAccessibleInterface* TileInterface(const QString&, QObject* object) {
-    if (auto* tile = dynamic_cast<TTile*>(object))
+    if (auto* tile = dynamic_cast<TTile*>(object)) {
         return new TTileAccessible(tile);
+    }
     return nullptr;
 }
 
@@ -44,23 +45,27 @@ TTile::TTile(QWidget* parent) : TPictureCell(parent, TPlacement::TopLeft) {
 }
 
 void TTile::Click() {
-    if (clicked)
+    if (clicked) {
         clicked();
+    }
 }
 
 void TTile::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         pressed = true;
+    }
 }
 
 void TTile::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton) {
         return;
+    }
     const bool inside = rect().contains(event->position().toPoint());
     const bool wasPressed = pressed;
     pressed = false;
-    if (wasPressed && inside)
+    if (wasPressed && inside) {
         Click();
+    }
 }
 
 // Qt's default turns the double-click into a second press, which would count a second tap.

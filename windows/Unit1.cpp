@@ -84,8 +84,9 @@ TForm1::TForm1() {
 }
 
 void TForm1::ShowAbout() {
-    if (isVisible())
+    if (isVisible()) {
         return;
+    }
     show();
     raise();
     activateWindow();
@@ -96,8 +97,9 @@ void TForm1::Timer1Timer() {
     if (SplashProgress == 110) {
         Timer1->stop();
         hide();
-        if (workWindow)
+        if (workWindow) {
             workWindow->show();
+        }
         return;
     }
     ProgressBar1->setValue(SplashProgress);
@@ -108,11 +110,13 @@ void TForm1::FormActivate() { SplashProgress = 0; }
 // Only a move of the program's focus to this window from another of its windows activates it:
 // coming back from another program does not.
 void TForm1::FocusMoved(QWindow* window) {
-    if (!window)
+    if (!window) {
         return;
+    }
     const bool active = window == windowHandle();
-    if (active && !wasActive)
+    if (active && !wasActive) {
         FormActivate();
+    }
     wasActive = active;
 }
 

@@ -43,10 +43,13 @@ QPoint CellPlace(int cell) {
         const int left = cell <= 12 ? 16 : 312;
         return {left + kCellPitch * (index % 4), 104 + kCellPitch * (index / 4)};
     }
-    for (int row = 0; row < 6; ++row)
-        for (int column = 0; column < 4; ++column)
-            if (kAnswerCells[row][column] == cell)
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            if (kAnswerCells[row][column] == cell) {
                 return {600 + kCellPitch * column, 24 + kCellPitch * row};
+            }
+        }
+    }
     throw std::out_of_range("no cell " + std::to_string(cell));
 }
 
@@ -91,8 +94,9 @@ TForm3::TForm3(TForm1& titleWindow) : titleWindow(titleWindow) {
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         // Without leave to interact there is no one to ask, and the session ends regardless.
         if (manager.allowsInteraction()) {
-            if (!QueryEndSession())
+            if (!QueryEndSession()) {
                 manager.cancel();
+            }
             manager.release();
         }
     });
@@ -166,10 +170,12 @@ void TForm3::BuildControls(QWidget* client) {
         panel->setObjectName(QStringLiteral("Panel%1").arg(design.number));
         panel->setGeometry(design.place);
         panel->setFont(design.font);
-        if (design.colour.isValid())
+        if (design.colour.isValid()) {
             panel->SetColour(design.colour);
-        if (design.textColour.isValid())
+        }
+        if (design.textColour.isValid()) {
             panel->SetTextColour(design.textColour);
+        }
         panel->SetCaption(QString::fromUtf8(design.caption));
         panels[design.number] = panel;
     }
@@ -191,8 +197,9 @@ void TForm3::BuildControls(QWidget* client) {
     // Enter presses a focused push button only when it is an auto-default one.
     BitBtn1->setAutoDefault(true);
     QPalette buttonColours = BitBtn1->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         buttonColours.setColor(group, QPalette::ButtonText, QColor(128, 0, 255));
+    }
     BitBtn1->setPalette(buttonColours);
     BitBtn1->setEnabled(false);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
@@ -266,8 +273,9 @@ void TForm3::BitBtn1Click() {
 
 void TForm3::FormCloseQuery() {
     TErrorBox::Guard([&] {
-        if (ExitQuestion())
+        if (ExitQuestion()) {
             titleWindow.close();
+        }
     });
 }
 
@@ -276,8 +284,9 @@ bool TForm3::QueryEndSession() {
     TErrorBox::Guard([&] {
         if (isVisible()) {
             agreed = ExitQuestion();
-            if (agreed)
+            if (agreed) {
                 titleWindow.close();
+            }
         }
     });
     return agreed;
@@ -300,13 +309,15 @@ bool TForm3::IsOkEnabled() const { return BitBtn1->isEnabled(); }
 void TForm3::EnableStart() { N5->setEnabled(true); }
 
 void TForm3::LoadCellPicture(int cell, const std::string& path) {
-    if (cell < 1 || cell > 48)
+    if (cell < 1 || cell > 48) {
         throw std::out_of_range("no cell " + std::to_string(cell));
+    }
     cells[cell]->SetPicture(TPicture::Load(path));
     // Read by assistive technology; the built-in square, never from a file, leaves it empty.
     // Qt announces every setting as a change, and looks up the cell's accessible interface to
     // do so even when no assistive technology listens: an unchanged path is not set again.
     const QString description = QString::fromStdString(path);
-    if (cells[cell]->accessibleDescription() != description)
+    if (cells[cell]->accessibleDescription() != description) {
         cells[cell]->setAccessibleDescription(description);
+    }
 }

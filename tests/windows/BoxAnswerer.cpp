@@ -7,8 +7,9 @@ TBoxAnswerer::TBoxAnswerer(std::function<void(QMessageBox&)> answer) : answer(st
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [this] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
+        if (!box || !box->isVisible()) {
             return;
+        }
         seen = true;
         poll.stop();
         this->answer(*box);

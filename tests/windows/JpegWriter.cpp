@@ -27,8 +27,9 @@ QByteArray SolidJpeg(QSize size, const QColor& colour) {
         row[3 * x + 2] = static_cast<JSAMPLE>(colour.blue());
     }
     JSAMPROW rows[] = {row.data()};
-    while (compressor.next_scanline < compressor.image_height)
+    while (compressor.next_scanline < compressor.image_height) {
         jpeg_write_scanlines(&compressor, rows, 1);
+    }
     jpeg_finish_compress(&compressor);
     QByteArray bytes(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(length));
     jpeg_destroy_compress(&compressor);

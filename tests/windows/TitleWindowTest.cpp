@@ -31,8 +31,9 @@ private slots:
 
 private:
     void Tick(int times) {
-        for (int i = 0; i < times; ++i)
+        for (int i = 0; i < times; ++i) {
             form1->Timer1Timer();
+        }
     }
     QProgressBar* Bar() const {
         return form1->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
@@ -220,14 +221,16 @@ void TTitleWindowTest::ClosingEndsTheProgram() {
     Timer()->stop();
     ShowTitleWindow();
     Tick(ticks);
-    if (about)
+    if (about) {
         form3->N6Click();
+    }
     TBoxAnswerer answerer([](QMessageBox& box) { box.reject(); });
     const int code = RunMainLoop([&] {
-        if (exitItem)
+        if (exitItem) {
             form3->N7Click();
-        else
+        } else {
             form1->close();
+        }
     });
     QCOMPARE(code, 0);
     QVERIFY(!answerer.Seen());

@@ -52,10 +52,13 @@ public:
 QRect TextBounds(QWidget& widget, const QColor& ink) {
     const QImage image = widget.grab().toImage();
     QRect bounds;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) == ink)
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) == ink) {
                 bounds |= QRect(x, y, 1, 1);
+            }
+        }
+    }
     return bounds;
 }
 
@@ -65,16 +68,18 @@ struct TUnknownFailure {};
 class TPaintCounter : public QObject {
 public:
     explicit TPaintCounter(std::initializer_list<QWidget*> widgets) {
-        for (QWidget* widget : widgets)
+        for (QWidget* widget : widgets) {
             widget->installEventFilter(this);
+        }
     }
     int Of(QObject* widget) const { return counts.value(widget); }
     void Reset() { counts.clear(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++counts[watched];
+        }
         return false;
     }
 
@@ -319,10 +324,11 @@ void TToolkitTest::CellOverBackdrop() {
     cell.SetPicture(Fixture("baseline.jpg"));
     cell.SetBackdrop(&backdrop);
     const QColor actual = PixelAt(ground, cell.pos() + point);
-    if (colour.isValid())
+    if (colour.isValid()) {
         QVERIFY2(Near(actual, colour), qPrintable(actual.name()));
-    else
+    } else {
         QCOMPARE(actual.name(), PixelAt(backdrop, cell.pos() - backdrop.pos() + point).name());
+    }
 }
 
 // A cell in front of a backdrop is repainted alone, with nothing under it, and so it must be

@@ -59,10 +59,13 @@ QRect CellRect(int cell) {
         const int index = (cell - 1) % 12;
         return {(cell <= 12 ? 16 : 312) + 48 * (index % 4), 104 + 48 * (index / 4), 41, 41};
     }
-    for (int r = 0; r < 6; ++r)
-        for (int c = 0; c < 4; ++c)
-            if (kAnswerBoard[r][c] == cell)
+    for (int r = 0; r < 6; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            if (kAnswerBoard[r][c] == cell) {
                 return {600 + 48 * c, 24 + 48 * r, 41, 41};
+            }
+        }
+    }
     return {};
 }
 
@@ -106,8 +109,9 @@ private slots:
 private:
     template <class T> T* Find(const QString& name) const {
         T* found = form3->findChild<T*>(name);
-        if (!found)
+        if (!found) {
             qFatal("no control %s", qPrintable(name));
+        }
         return found;
     }
     TCaptionPanel* Panel(int number) const {
@@ -147,8 +151,9 @@ QMenu* TWorkWindowTest::OpenMenu(int operation) {
     QMenu* menu = Find<QMenu>(QStringLiteral("N%1").arg(operation));
     QMenuBar* bar = form3->menuBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-    if (!QTest::qWaitFor([&] { return menu->isVisible(); }))
+    if (!QTest::qWaitFor([&] { return menu->isVisible(); })) {
         qWarning("drop-down N%d did not open", operation);
+    }
     return menu;
 }
 
@@ -296,8 +301,9 @@ void TWorkWindowTest::WindowDesign() {
 
 void TWorkWindowTest::OnlyOkTakesFocus() {
     for (QWidget* widget : form3->findChildren<QWidget*>()) {
-        if (widget->isWindow())
+        if (widget->isWindow()) {
             continue;
+        }
         const bool ok = widget->objectName() == QStringLiteral("BitBtn1");
         QVERIFY2((widget->focusPolicy() != Qt::NoFocus) == ok, qPrintable(widget->objectName()));
     }
@@ -309,25 +315,30 @@ void TWorkWindowTest::Stacking() {
     const QObjectList order = Client()->children();
     const auto at = [&](const QString& name) { return int(order.indexOf(Find<QWidget>(name))); };
     int lowestTop = int(order.size());
-    for (int number : {1, 2, 3, 4, 5, 6, 7, 8})
+    for (int number : {1, 2, 3, 4, 5, 6, 7, 8}) {
         lowestTop = std::min(lowestTop, at(QStringLiteral("Panel%1").arg(number)));
+    }
     lowestTop = std::min(lowestTop, at(QStringLiteral("BitBtn1")));
     int highestPicture = 0;
-    for (int number = 1; number <= 51; ++number)
+    for (int number = 1; number <= 51; ++number) {
         highestPicture = std::max(highestPicture, at(QStringLiteral("Bevel%1").arg(number)));
-    for (int cell = 1; cell <= 48; ++cell)
+    }
+    for (int cell = 1; cell <= 48; ++cell) {
         highestPicture = std::max(highestPicture, at(QStringLiteral("Image%1").arg(cell)));
+    }
     QVERIFY(highestPicture < lowestTop);
-    for (int number = 1; number <= 51; ++number)
+    for (int number = 1; number <= 51; ++number) {
         QVERIFY(at(QStringLiteral("Image49")) < at(QStringLiteral("Bevel%1").arg(number)));
+    }
     // A cell's own frame lies under it, so the frame never takes the cell's clicks.
     QCOMPARE(Client()->childAt(CellRect(25).center()), Find<QWidget>(QStringLiteral("Image25")));
 }
 
 void TWorkWindowTest::StartPictures() {
     const QColor square = SquareColour();
-    for (int cell = 1; cell <= 48; ++cell)
+    for (int cell = 1; cell <= 48; ++cell) {
         QVERIFY2(Near(CellColour(cell), square), qPrintable(QString::number(cell)));
+    }
     // The 42 x 42 square centred in Image1 lands where it does in every other cell.
     QCOMPARE(Find<TPictureCell>(QStringLiteral("Image1"))->Placement(),
              TPictureCell::TPlacement::Centred);
@@ -374,10 +385,11 @@ void TWorkWindowTest::Menu_data() {
     for (int operation = 1; operation <= 4; ++operation) {
         QTest::addRow("N%d", operation) << QStringLiteral("N%1").arg(operation)
                                         << QString::fromUtf8(operations[operation - 1]) << true;
-        for (int level = 1; level <= 3; ++level)
+        for (int level = 1; level <= 3; ++level) {
             QTest::addRow("N%d%d", level, operation)
                 << QStringLiteral("N%1%2").arg(level).arg(operation)
                 << QStringLiteral("&%1 уровень").arg(level) << true;
+        }
     }
     QTest::newRow("N5") << "N5"
                         << "Старт" << false;
@@ -401,8 +413,9 @@ void TWorkWindowTest::OpeningSelectsOperation() {
     QMenuBar* bar = form3->menuBar();
     QCOMPARE(bar->objectName(), QStringLiteral("MainMenu1"));
     QStringList order;
-    for (QAction* item : bar->actions())
+    for (QAction* item : bar->actions()) {
         order << item->objectName();
+    }
     QCOMPARE(order, (QStringList{"N1", "N2", "N3", "N4", "N5", "N6", "N7"}));
     QVERIFY(Find<QAction>(QStringLiteral("N5"))->isChecked());
 
@@ -485,8 +498,9 @@ void TWorkWindowTest::ScriptedRun() {
                       Client()->mapTo(form3.get(), QPoint(593, 200)), 600);
     QTest::mouseClick(form3->windowHandle(), Qt::LeftButton, {},
                       Client()->mapTo(form3.get(), QPoint(200, 60)), 600);
-    for (int cell : {25, 26, 32})
+    for (int cell : {25, 26, 32}) {
         ClickTile(cell);
+    }
     QVERIFY(Near(CellColour(25), kRed));
     QVERIFY(Near(CellColour(32), kRed));
     QVERIFY(Near(CellColour(27), square));
@@ -496,8 +510,9 @@ void TWorkWindowTest::ScriptedRun() {
     QCOMPARE(Panel(7)->Caption(), QStringLiteral("Верно 1"));
     QVERIFY2(kPraise.contains(Panel(6)->Caption()), qPrintable(Panel(6)->Caption()));
     QCOMPARE(Panel(5)->Caption(), QStringLiteral("1+1="));
-    for (int cell = 25; cell <= 48; ++cell)
+    for (int cell = 25; cell <= 48; ++cell) {
         QVERIFY2(Near(CellColour(cell), kGreen), qPrintable(QString::number(cell)));
+    }
     QVERIFY(Near(CellColour(1), kRed));
     QVERIFY(Near(CellColour(2), kGreen));
     QVERIFY(Near(CellColour(3), square));
@@ -525,8 +540,9 @@ void TWorkWindowTest::ScriptedRun() {
 void TWorkWindowTest::OkButtonPresses() {
     folder->Write(QStringLiteral("ris/slog.plv"), "\xB9"
                                                   "1\r\n1+1=\r\n2+2=\r\n3+3=\r\n4+4=\r\n");
-    for (const char* picture : {"ris/1.jpg", "ris/2.jpg", "ris/3.jpg"})
+    for (const char* picture : {"ris/1.jpg", "ris/2.jpg", "ris/3.jpg"}) {
         folder->WritePicture(QString::fromLatin1(picture), kRed);
+    }
     auto* ok = Find<QPushButton>(QStringLiteral("BitBtn1"));
     form3->N1Click(QStringLiteral("Сложение"));
     form3->N11Click(QStringLiteral("&1 уровень"));
@@ -607,16 +623,18 @@ void TWorkWindowTest::ExitQuestionKeepsEverything() {
         caption = box.windowTitle();
         text = box.text();
         icon = box.icon();
-        for (QAbstractButton* button : box.buttons())
+        for (QAbstractButton* button : box.buttons()) {
             buttons << button->text();
+        }
         yesIsDefault = box.defaultButton() && box.defaultButton()->text() == "&Yes";
         noIsEscape = box.escapeButton() && box.escapeButton()->text() == "&No";
-        if (answer == "No")
+        if (answer == "No") {
             QTest::keyClick(&box, Qt::Key_N);
-        else if (answer == "Escape")
+        } else if (answer == "Escape") {
             QTest::keyClick(&box, Qt::Key_Escape);
-        else
+        } else {
             box.close();
+        }
     });
     int ended = RunMainLoop([&] {
         form3->close();
@@ -703,15 +721,18 @@ void TWorkWindowTest::AboutShowsTitleWindow() {
 
 void TWorkWindowTest::ResizeStretchesOnlyBackground() {
     QHash<QString, QRect> before;
-    for (QWidget* control : Client()->findChildren<QWidget*>())
+    for (QWidget* control : Client()->findChildren<QWidget*>()) {
         before[control->objectName()] = control->geometry();
+    }
     for (QSize size : {QSize(1100, 700), QSize(300, 200)}) {
         form3->resize(size);
         QTRY_COMPARE(form3->size(), size);
         QCOMPARE(Find<QWidget>(QStringLiteral("Image49"))->geometry(), Client()->rect());
-        for (QWidget* control : Client()->findChildren<QWidget*>())
-            if (control->objectName() != QStringLiteral("Image49"))
+        for (QWidget* control : Client()->findChildren<QWidget*>()) {
+            if (control->objectName() != QStringLiteral("Image49")) {
                 QCOMPARE(control->geometry(), before[control->objectName()]);
+            }
+        }
     }
 }
 
