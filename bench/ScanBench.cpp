@@ -3,7 +3,7 @@
 // reader's peak resident memory for the long file and for a 1 KiB one, each in a fresh process.
 #include "ChildProcess.h"
 #include "TaskFiles.h"
-#include "TaskReader.h"
+#include "quiz/TaskReader.h"
 
 #include <benchmark/benchmark.h>
 #include <cerrno>

@@ -1,6 +1,6 @@
 // One marker search of level 2 in a task file, alone in its process, so that the process's peak
 // resident memory is the reader's: exit status 0 when found, 1 when not, 2 on an error.
-#include "TaskReader.h"
+#include "quiz/TaskReader.h"
 
 #include <exception>
 #include <iostream>

@@ -1,7 +1,7 @@
 // Arbitrary bytes as a picture, through FromBytes and through a file with Load, then decoded:
 // both roads must agree, a refused picture must carry the decoder's message, and a decoded one
 // must hold exactly the rows and palette its header promises.
-#include "Picture.h"
+#include "picture/Picture.h"
 #include "Reference.h"
 #include "Require.h"
 #include "ScratchFolder.h"

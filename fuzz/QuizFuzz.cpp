@@ -10,10 +10,10 @@
 // Every other byte is skipped. The data folder starts with the task text in all four task files
 // and one valid picture as the placeholder and as 1.jpg to 12.jpg; picture n is 1.jpg to 12.jpg
 // for n % 13 from 1 to 12 and the placeholder for 0, and kind m is TKind's m % 8.
-#include "Errors.h"
+#include "quiz/Errors.h"
 #include "GconvPin.h"
-#include "Picture.h"
-#include "Quiz.h"
+#include "picture/Picture.h"
+#include "quiz/Quiz.h"
 #include "RecordingView.h"
 #include "Reference.h"
 #include "Require.h"

@@ -5,13 +5,13 @@
 // bits are set, the file is the rest of the input behind just under 64 KiB of filler, so that any
 // of its first 256 bytes falls on the reader's first block boundary without the fuzzer having to
 // grow inputs to tens of kilobytes; otherwise the file is the rest of the input as it stands.
-#include "Errors.h"
+#include "quiz/Errors.h"
 #include "GconvPin.h"
-#include "Parsing.h"
+#include "quiz/Parsing.h"
 #include "Reference.h"
 #include "Require.h"
 #include "ScratchFolder.h"
-#include "TaskReader.h"
+#include "quiz/TaskReader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
-#include "Picture.h"
-#include "QuizView.h"
+#include "picture/Picture.h"
+#include "quiz/QuizView.h"
 
 #include <array>
 #include <map>

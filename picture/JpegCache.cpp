@@ -1,6 +1,6 @@
-#include "JpegCache.h"
+#include "picture/JpegCache.h"
 
-#include "JpegSource.h"
+#include "picture/JpegSource.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "JpegSource.h"
+#include "picture/JpegSource.h"
 
-#include "Picture.h"
+#include "picture/Picture.h"
 
 #include <csetjmp>
 #include <cstddef>

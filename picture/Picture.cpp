@@ -1,7 +1,7 @@
-#include "Picture.h"
+#include "picture/Picture.h"
 
-#include "JpegCache.h"
-#include "JpegSource.h"
+#include "picture/JpegCache.h"
+#include "picture/JpegSource.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "Boards.h"
+#include "quiz/Boards.h"
 
-#include "QuizView.h"
+#include "quiz/QuizView.h"
 
 #include <algorithm>
 

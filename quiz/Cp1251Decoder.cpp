@@ -1,6 +1,6 @@
-#include "Cp1251Decoder.h"
+#include "quiz/Cp1251Decoder.h"
 
-#include "Errors.h"
+#include "quiz/Errors.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "Quiz.h"
+#include "quiz/Quiz.h"
 
-#include "Boards.h"
-#include "Errors.h"
-#include "Parsing.h"
-#include "Rules.h"
+#include "quiz/Boards.h"
+#include "quiz/Errors.h"
+#include "quiz/Parsing.h"
+#include "quiz/Rules.h"
 
 #include <algorithm>
 #include <array>

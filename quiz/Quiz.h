@@ -1,6 +1,6 @@
 #pragma once
-#include "QuizView.h"
-#include "TaskReader.h"
+#include "quiz/QuizView.h"
+#include "quiz/TaskReader.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,5 @@
 #pragma once
-#include "Cp1251Decoder.h"
+#include "quiz/Cp1251Decoder.h"
 
 #include <cstddef>
 #include <memory>

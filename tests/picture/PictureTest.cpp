@@ -1,5 +1,5 @@
-#include "Picture.h"
-#include "JpegCache.h"
+#include "picture/Picture.h"
+#include "picture/JpegCache.h"
 
 #include <gtest/gtest.h>
 

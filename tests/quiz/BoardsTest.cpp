@@ -1,4 +1,4 @@
-#include "Boards.h"
+#include "quiz/Boards.h"
 #include "CaseName.h"
 #include "FakeQuizView.h"
 

@@ -1,4 +1,4 @@
-#include "Cp1251Decoder.h"
+#include "quiz/Cp1251Decoder.h"
 
 #include <gtest/gtest.h>
 

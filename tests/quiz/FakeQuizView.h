@@ -1,5 +1,5 @@
 #pragma once
-#include "QuizView.h"
+#include "quiz/QuizView.h"
 
 #include <map>
 #include <stdexcept>

@@ -1,6 +1,6 @@
-#include "Parsing.h"
+#include "quiz/Parsing.h"
 #include "CaseName.h"
-#include "Errors.h"
+#include "quiz/Errors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Quiz.h"
+#include "quiz/Quiz.h"
 #include "CaseName.h"
-#include "Errors.h"
+#include "quiz/Errors.h"
 #include "FakeQuizView.h"
 #include "TempFolder.h"
 #include "Unprivileged.h"

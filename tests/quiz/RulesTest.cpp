@@ -1,6 +1,6 @@
-#include "Rules.h"
+#include "quiz/Rules.h"
 #include "CaseName.h"
-#include "Errors.h"
+#include "quiz/Errors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "TaskReader.h"
+#include "quiz/TaskReader.h"
 #include "CaseName.h"
-#include "Errors.h"
+#include "quiz/Errors.h"
 #include "TempFolder.h"
 #include "Unprivileged.h"
 
