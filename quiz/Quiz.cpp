@@ -4,6 +4,7 @@
 #include "quiz/Errors.h"
 #include "quiz/Parsing.h"
 #include "quiz/Rules.h"
+#include "quiz/Texts.h"
 
 #include <algorithm>
 #include <array>
@@ -100,16 +101,16 @@ void TQuiz::Start() {
     state.WrongCount = 0;
     view.SetOkEnabled(true);
     view.SetPanelText(TPanel::Panel1, "");
-    view.SetPanelText(TPanel::Panel8, "Неверно 0");
-    view.SetPanelText(TPanel::Panel7, "Верно 0");
+    view.SetPanelText(TPanel::Panel8, std::string(kWrongCount) + "0");
+    view.SetPanelText(TPanel::Panel7, std::string(kRightCount) + "0");
     view.SetPanelText(TPanel::Panel6, "");
     // Without a first question OK would count an answer to nothing, and it would read on in a
     // file left open by an earlier run; so each way of finding no question disables it.
     if (!IsExistingFile(state.TaskFileName)) {
-        view.SetPanelText(TPanel::Panel5, "Файл не найден!");
+        view.SetPanelText(TPanel::Panel5, std::string(kTaskFileMissing));
         view.SetOkEnabled(false);
     } else if (!OpenSection()) {
-        view.SetPanelText(TPanel::Panel5, "Уровень не найден!");
+        view.SetPanelText(TPanel::Panel5, std::string(kLevelMissing));
         view.SetOkEnabled(false);
     } else {
         view.SetPanelText(TPanel::Panel5, ExpressionText(state.CurrentLine));
@@ -119,7 +120,7 @@ void TQuiz::Start() {
         view.SetPanelText(TPanel::Panel2, state.SignText);
         state.PictureFileName = PictureFileFor(0);
         ReadOperands();
-        ShowQuestionPictures("Графический Файл не найден!");
+        ShowQuestionPictures(kFirstPictureMissing);
     }
     random.reseed();
 }
@@ -144,12 +145,12 @@ void TQuiz::ReadOperands() {
     state.SecondOperand = ParseInteger(second);
 }
 
-void TQuiz::ShowQuestionPictures(const char* missingMessage) {
+void TQuiz::ShowQuestionPictures(std::string_view missingMessage) {
     if (IsExistingFile(state.PictureFileName)) {
         FillFirstBoard(view, state.PictureFileName, state.FirstOperand);
         FillSecondBoard(view, state.PictureFileName, state.SecondOperand);
     } else {
-        view.SetPanelText(TPanel::Panel5, missingMessage);
+        view.SetPanelText(TPanel::Panel5, std::string(missingMessage));
     }
 }
 
@@ -175,10 +176,12 @@ void TQuiz::Answer() {
     view.SetPanelText(TPanel::Panel6, PickFeedback(right));
     if (right) {
         state.RightCount = Incremented(state.RightCount);
-        view.SetPanelText(TPanel::Panel7, "Верно " + std::to_string(state.RightCount));
+        view.SetPanelText(TPanel::Panel7,
+                          std::string(kRightCount) + std::to_string(state.RightCount));
     } else {
         state.WrongCount = Incremented(state.WrongCount);
-        view.SetPanelText(TPanel::Panel8, "Неверно " + std::to_string(state.WrongCount));
+        view.SetPanelText(TPanel::Panel8,
+                          std::string(kWrongCount) + std::to_string(state.WrongCount));
     }
     state.TapCount = 0;
     state.CurrentLine = reader.NextLine();
@@ -186,7 +189,7 @@ void TQuiz::Answer() {
         view.SetPanelText(TPanel::Panel5, ExpressionText(state.CurrentLine));
         state.PictureFileName = PictureFileFor(state.AnsweredCount);
         ReadOperands();
-        ShowQuestionPictures("Графический файл не найден!");
+        ShowQuestionPictures(kPictureMissing);
         return;
     }
     view.SetOkEnabled(false);

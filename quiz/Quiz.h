@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 // Everything a quiz run keeps between two user events; all empty or 0 at program start.
 struct TQuizState {
@@ -49,7 +50,7 @@ private:
     // the level has no marker.
     bool OpenSection();
     void ReadOperands();
-    void ShowQuestionPictures(const char* missingMessage);
+    void ShowQuestionPictures(std::string_view missingMessage);
 
     TQuizView& view;
     TRandom random;

@@ -11,6 +11,7 @@
 #include "Tile.h"
 #include "Unit1.h"
 #include "quiz/Quiz.h"
+#include "quiz/Texts.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -61,8 +62,6 @@ struct TPanelDesign {
     QFont font;
     QColor textColour; // invalid: the window text
 };
-
-const char* const kOperationCaptions[] = {"Сложение", "Вычитание", "Умножение", "Деление"};
 
 bool ExitQuestion() {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"),
@@ -210,7 +209,8 @@ void TForm3::BuildMenu() {
     bar->setObjectName(QStringLiteral("MainMenu1"));
     bar->setNativeMenuBar(false);
     for (int operation = 1; operation <= 4; ++operation) {
-        QMenu* menu = bar->addMenu(QString::fromUtf8(kOperationCaptions[operation - 1]));
+        QMenu* menu = bar->addMenu(QString::fromUtf8(kOperationCaptions[operation - 1].data(),
+                                                     kOperationCaptions[operation - 1].size()));
         menu->setObjectName(QStringLiteral("N%1").arg(operation));
         menu->menuAction()->setObjectName(menu->objectName());
         for (int level = 1; level <= 3; ++level) {

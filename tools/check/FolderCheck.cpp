@@ -5,6 +5,7 @@
 #include "Report.h"
 #include "TaskFileCheck.h"
 #include "quiz/Rules.h"
+#include "quiz/Texts.h"
 
 #include <optional>
 #include <string>
@@ -13,8 +14,6 @@
 
 namespace {
 
-// The menu's operations in its order; the engine's own rule turns each into its task file.
-const char* const kOperations[] = {"Сложение", "Вычитание", "Умножение", "Деление"};
 const std::string kDataFolder = "ris";
 
 } // namespace
@@ -35,9 +34,10 @@ void TFolderCheck::Run(TReport& report) const {
         return;
     }
     TPictureCheck pictures(folder);
-    for (const char* operation : kOperations) {
-        const std::optional<std::string> taskFile = TaskFileFor(operation);
-        report.Add(TTaskFileCheck(folder, shownFolder, *taskFile, operation, pictures).Run());
+    for (std::string_view operation : kOperationCaptions) {
+        const std::string caption(operation);
+        const std::optional<std::string> taskFile = TaskFileFor(caption);
+        report.Add(TTaskFileCheck(folder, shownFolder, *taskFile, caption, pictures).Run());
     }
     TFileResult placeholder{shown(kPlaceholderFile), "заглушка между вопросами", false, {}, {}};
     const TPictureCheck::TState& state = pictures.Check(kPlaceholderFile);

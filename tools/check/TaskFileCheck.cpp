@@ -7,6 +7,7 @@
 #include "quiz/Parsing.h"
 #include "quiz/Rules.h"
 #include "quiz/TaskReader.h"
+#include "quiz/Texts.h"
 
 #include <algorithm>
 #include <optional>
@@ -112,8 +113,8 @@ TFileResult TTaskFileCheck::Run() {
     std::error_code failed;
     if (!std::filesystem::is_regular_file(path, failed)) {
         Add(result.findings, TSeverity::Error, 0,
-            "файла нет: в меню " + Quoted(caption) +
-                " после «Старт» ребёнок увидит «Файл не найден!»");
+            "файла нет: в меню " + Quoted(caption) + " после «Старт» ребёнок увидит " +
+                Quoted(std::string(kTaskFileMissing)));
         return result;
     }
     try {
@@ -250,8 +251,8 @@ void TTaskFileCheck::ReportMissingMarker(TLevelResult& level) const {
         }
     }
     Add(level.findings, TSeverity::Error, 0,
-        missing + "после «Старт» на уровне " + std::string(1, level.digit) +
-            " ребёнок увидит «Уровень не найден!»");
+        missing + "после «Старт» на уровне " + std::string(1, level.digit) + " ребёнок увидит " +
+            Quoted(std::string(kLevelMissing)));
 }
 
 void TTaskFileCheck::ReportEmptySection(TLevelResult& level) const {
@@ -370,12 +371,13 @@ void TTaskFileCheck::CheckPictures(TLevelResult& level, const std::vector<int>& 
         if (!state.exists) {
             std::string text = "нет картинки " + Shown(picture) + ": вместо ";
             if (n > 1) {
-                text += "этого вопроса ребёнок увидит «Графический файл не найден!»";
+                text += "этого вопроса ребёнок увидит " + Quoted(std::string(kPictureMissing));
             } else if (count > 1) {
-                text += "первого вопроса ребёнок увидит «Графический Файл не найден!», вместо "
-                        "второго — «Графический файл не найден!»";
+                text += "первого вопроса ребёнок увидит " +
+                        Quoted(std::string(kFirstPictureMissing)) + ", вместо второго — " +
+                        Quoted(std::string(kPictureMissing));
             } else {
-                text += "вопроса ребёнок увидит «Графический Файл не найден!»";
+                text += "вопроса ребёнок увидит " + Quoted(std::string(kFirstPictureMissing));
             }
             Add(level.findings, TSeverity::Error, questionLines[n - 1], text);
         } else if (!state.error.empty()) {
