@@ -27,19 +27,35 @@ check_tree() {
     fi
     desktop-file-validate "$desktop" >&2 || fail "desktop-file-validate rejects the launcher"
     expect_key "$desktop" Name "Тиквара"
-    expect_key "$desktop" Exec tikvara
-    expect_key "$desktop" Path "$prefix/share/tikvara"
+    expect_key "$desktop" Exec "$prefix/libexec/tikvara/tikvara-start"
+    expect_key "$desktop" Path ""
     expect_key "$desktop" Icon tikvara
     expect_key "$desktop" Categories "Education;Math;X-Kids;"
     [[ -n $(key_of "$desktop" Comment) ]] || fail "the launcher has no Comment"
+    check_launcher "$root" "$prefix"
 }
 
-key_of() { sed -n "s/^$2=//p" "$1"; }
+# The launcher that starts the program in the user's lessons folder or in the sample folder.
+check_launcher() {
+    local root=$1 prefix=$2
+    local launcher=$root/libexec/tikvara/tikvara-start
+    [[ -x $launcher ]] || fail "libexec/tikvara/tikvara-start is missing or not executable"
+    grep -qx "program='$prefix/bin/tikvara'" "$launcher" || fail "the launcher names no program"
+    grep -qx "samples='$prefix/share/tikvara'" "$launcher" || fail "the launcher names no samples"
+}
+
+# key_of <file> <key> [<group>]: the key's value in the group, by default [Desktop Entry].
+key_of() {
+    local group=${3:-Desktop Entry}
+    awk -v group="[$group]" -v key="$2=" '
+        /^\[/ { inside = ($0 == group); next }
+        inside && index($0, key) == 1 { print substr($0, length(key) + 1) }' "$1"
+}
 
 expect_key() {
     local actual
-    actual=$(key_of "$1" "$2")
-    [[ $actual == "$3" ]] || fail "$2= is '$actual', expected '$3'"
+    actual=$(key_of "$1" "$2" "${4-}")
+    [[ $actual == "$3" ]] || fail "$2= in ${4:-Desktop Entry} of $1 is '$actual', expected '$3'"
 }
 
 finish() {
