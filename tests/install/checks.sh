@@ -20,9 +20,9 @@ check_tree() {
     diff -r "$source/data/icons/hicolor" "$root/share/icons/hicolor" >&2 ||
         fail "share/icons/hicolor differs from data/icons/hicolor"
 
-    local desktop=$root/share/applications/tikvara.desktop
+    local desktop=$root/share/applications/org.example.tikvara.desktop
     if [[ ! -f $desktop ]]; then
-        fail "share/applications/tikvara.desktop is missing"
+        fail "share/applications/org.example.tikvara.desktop is missing"
         return
     fi
     desktop-file-validate "$desktop" >&2 || fail "desktop-file-validate rejects the launcher"
