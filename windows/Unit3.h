@@ -15,7 +15,8 @@ class TQuiz;
 
 // The work window, where the quiz is played: the menu, the three boards of picture cells, the
 // panels and the Ok button. It keeps no quiz state: its handlers pass each user event to the
-// quiz, or show and close windows, and the quiz drives its controls through TQuizView.
+// quiz, or show and close windows, and the quiz drives its controls through TQuizView. As a
+// form of the toolkit it has two halves: its design (Unit3Design.cpp) and its code (Unit3.cpp).
 class TForm3 : public QMainWindow, public TQuizView {
 public:
     explicit TForm3(TForm1& titleWindow);
@@ -45,8 +46,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The design, in Unit3Design.cpp.
+    void BuildWindow();
+    void BuildBoards(QWidget* client);
+    void BuildPanels(QWidget* client);
+    void BuildOkButton(QWidget* client);
     void BuildMenu();
-    void BuildControls(QWidget* client);
 
     TForm1& titleWindow;
     std::array<TCaptionPanel*, 9> panels{}; // by panel number; Panel3 is never written
