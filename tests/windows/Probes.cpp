@@ -4,10 +4,30 @@
 #include <QImage>
 #include <QPixmap>
 #include <QTimer>
-#include <QWidget>
+
+#include <cstdlib>
+#include <string>
 
 QColor PixelAt(QWidget& widget, QPoint point) {
     return widget.grab(QRect(point, QSize(1, 1))).toImage().pixelColor(0, 0);
+}
+
+bool Near(const QColor& actual, const QColor& expected, int tolerance) {
+    return std::abs(actual.red() - expected.red()) <= tolerance &&
+           std::abs(actual.green() - expected.green()) <= tolerance &&
+           std::abs(actual.blue() - expected.blue()) <= tolerance;
+}
+
+TPicture PictureFixture(const char* name) {
+    return TPicture::Load(std::string(TIKVARA_PICTURE_FIXTURES "/") + name);
+}
+
+TGround::TGround() {
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, kColour);
+    setPalette(colours);
+    resize(200, 200);
 }
 
 int RunMainLoop(const std::function<void()>& action) {
