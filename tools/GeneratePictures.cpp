@@ -4,6 +4,7 @@
 
 #include "QuestionPictures.h"
 #include "WindowPictures.h"
+#include "windows/BuiltInPictureFiles.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -63,19 +64,20 @@ void WritePng(const QImage& image, const QString& path) {
 }
 
 void Generate(const QDir& top) {
-    WriteJpeg(SquarePicture(), top.filePath("windows/pictures/Square.jpg"));
-    WriteJpeg(BackgroundPicture(), top.filePath("windows/pictures/Background.jpg"));
-    WriteJpeg(LeafPicture(32, false), top.filePath("windows/pictures/Leaf.jpg"));
+    const QDir windows(top.filePath("windows/pictures"));
+    WriteJpeg(PaintSquare(), windows.filePath(kSquarePictureFile.name));
+    WriteJpeg(PaintBackground(), windows.filePath(kBackgroundPictureFile.name));
+    WriteJpeg(PaintLeaf(kLeafPictureFile.width, false), windows.filePath(kLeafPictureFile.name));
 
     int number = 1;
-    for (const TNamedPicture& picture : QuestionPictures()) {
-        WriteJpeg(picture.image, top.filePath(QStringLiteral("data/ris/%1.jpg").arg(number++)));
+    for (const QImage& picture : QuestionPictures()) {
+        WriteJpeg(picture, top.filePath(QStringLiteral("data/ris/%1.jpg").arg(number++)));
     }
     WriteJpeg(PlaceholderPicture(), top.filePath("data/ris/icon.jpg"));
 
     for (int size : kIconSizes) {
         WritePng(
-            LeafPicture(size, true),
+            PaintLeaf(size, true),
             top.filePath(QStringLiteral("data/icons/hicolor/%1x%1/apps/tikvara.png").arg(size)));
     }
 }

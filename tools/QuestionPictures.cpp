@@ -226,16 +226,9 @@ void DrawCar(QPainter& p) {
     p.drawEllipse(QRectF(86, 52, 6, 6));
 }
 
-struct TDrawing {
-    const char* name;
-    TDraw draw;
-};
-
-const TDrawing kDrawings[] = {
-    {"apple", DrawApple},       {"star", DrawStar},       {"ball", DrawBall},
-    {"fish", DrawFish},         {"flower", DrawFlower},   {"sun", DrawSun},
-    {"mushroom", DrawMushroom}, {"balloon", DrawBalloon}, {"car", DrawCar},
-};
+// 1.jpg, 2.jpg, ... in this order.
+const TDraw kDrawings[] = {DrawApple, DrawStar,     DrawBall,    DrawFish, DrawFlower,
+                           DrawSun,   DrawMushroom, DrawBalloon, DrawCar};
 
 QImage Card(TDraw draw) {
     QImage image(kCellPictureSize, kCellPictureSize, QImage::Format_RGB32);
@@ -249,10 +242,10 @@ QImage Card(TDraw draw) {
 
 } // namespace
 
-std::vector<TNamedPicture> QuestionPictures() {
-    std::vector<TNamedPicture> pictures;
-    for (const TDrawing& drawing : kDrawings) {
-        pictures.push_back({drawing.name, Card(drawing.draw)});
+std::vector<QImage> QuestionPictures() {
+    std::vector<QImage> pictures;
+    for (TDraw draw : kDrawings) {
+        pictures.push_back(Card(draw));
     }
     return pictures;
 }

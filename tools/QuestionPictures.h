@@ -1,6 +1,5 @@
 #pragma once
 #include <QImage>
-#include <QString>
 #include <vector>
 
 // The sample data's question pictures and the placeholder that blanks the boards between
@@ -8,10 +7,5 @@
 
 inline constexpr int kCellPictureSize = 41; // a cell's size, so no card is cut off
 
-struct TNamedPicture {
-    QString name; // "apple", "star", ...: only for the generator's own messages
-    QImage image;
-};
-
-std::vector<TNamedPicture> QuestionPictures(); // in the order 1.jpg, 2.jpg, ...
+std::vector<QImage> QuestionPictures(); // in the order 1.jpg, 2.jpg, ...
 QImage PlaceholderPicture();

@@ -1,5 +1,7 @@
 #include "WindowPictures.h"
 
+#include "windows/BuiltInPictureFiles.h"
+
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -13,7 +15,7 @@ const QColor kSlateBottom(62, 72, 104);
 const QColor kLeafGround(255, 210, 63);
 
 // Leaves are drawn in a 100 x 100 frame and scaled, so every icon size shows the same leaf.
-void PaintLeaf(QPainter& painter) {
+void DrawLeaf(QPainter& painter) {
     painter.save();
     painter.translate(50, 50);
     painter.rotate(-45);
@@ -51,14 +53,14 @@ void PaintLeaf(QPainter& painter) {
 
 } // namespace
 
-QImage SquarePicture() {
-    QImage image(42, 42, QImage::Format_RGB32);
+QImage PaintSquare() {
+    QImage image(kSquarePictureFile.width, kSquarePictureFile.height, QImage::Format_RGB32);
     image.fill(kLightBlue);
     return image;
 }
 
-QImage BackgroundPicture() {
-    QImage image(730, 491, QImage::Format_RGB32);
+QImage PaintBackground() {
+    QImage image(kBackgroundPictureFile.width, kBackgroundPictureFile.height, QImage::Format_RGB32);
     QPainter painter(&image);
     QLinearGradient gradient(0, 0, 0, image.height());
     gradient.setColorAt(0, kSkyTop);
@@ -67,7 +69,7 @@ QImage BackgroundPicture() {
     return image;
 }
 
-QImage LeafPicture(int size, bool roundedGround) {
+QImage PaintLeaf(int size, bool roundedGround) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -80,6 +82,6 @@ QImage LeafPicture(int size, bool roundedGround) {
     } else {
         painter.fillRect(QRectF(0, 0, 100, 100), kLeafGround);
     }
-    PaintLeaf(painter);
+    DrawLeaf(painter);
     return image;
 }

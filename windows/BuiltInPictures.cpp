@@ -1,5 +1,7 @@
 #include "BuiltInPictures.h"
 
+#include "BuiltInPictureFiles.h"
+
 #include "QtImage.h"
 
 #include <QFile>
@@ -14,15 +16,15 @@ static void InitPictures() { Q_INIT_RESOURCE(pictures); }
 
 namespace {
 
-TPicture FromResource(const char* name) {
+TPicture FromResource(const TBuiltInPictureFile& picture) {
     static const bool registered = [] {
         InitPictures();
         return true;
     }();
     (void)registered;
-    QFile file(QStringLiteral(":/pictures/") + QLatin1String(name));
+    QFile file(QStringLiteral(":/pictures/") + QLatin1String(picture.name));
     if (!file.open(QIODevice::ReadOnly)) {
-        throw TPictureError(std::string("Cannot open the built-in picture ") + name);
+        throw TPictureError(std::string("Cannot open the built-in picture ") + picture.name);
     }
     const QByteArray bytes = file.readAll();
     return TPicture::FromBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
@@ -31,17 +33,17 @@ TPicture FromResource(const char* name) {
 } // namespace
 
 const TPicture& SquarePicture() {
-    static const TPicture picture = FromResource("Square.jpg");
+    static const TPicture picture = FromResource(kSquarePictureFile);
     return picture;
 }
 
 const TPicture& BackgroundPicture() {
-    static const TPicture picture = FromResource("Background.jpg");
+    static const TPicture picture = FromResource(kBackgroundPictureFile);
     return picture;
 }
 
 const TPicture& LeafPicture() {
-    static const TPicture picture = FromResource("Leaf.jpg");
+    static const TPicture picture = FromResource(kLeafPictureFile);
     return picture;
 }
 
