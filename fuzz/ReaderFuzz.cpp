@@ -5,12 +5,12 @@
 // bits are set, the file is the rest of the input behind just under 64 KiB of filler, so that any
 // of its first 256 bytes falls on the reader's first block boundary without the fuzzer having to
 // grow inputs to tens of kilobytes; otherwise the file is the rest of the input as it stands.
-#include "quiz/Errors.h"
 #include "GconvPin.h"
-#include "quiz/Parsing.h"
 #include "Reference.h"
 #include "Require.h"
 #include "ScratchFolder.h"
+#include "quiz/Errors.h"
+#include "quiz/Parsing.h"
 #include "quiz/TaskReader.h"
 
 #include <cstddef>
@@ -32,10 +32,7 @@ void CheckParseInteger(const std::string& text) {
         Require(value == *expected, "ParseInteger gives another value");
     } catch (const TConversionError& error) {
         Require(!expected.has_value(), "ParseInteger refuses a text the rules accept");
-        // what() is a C string: a NUL byte in the operand text ends the message there, as it
-        // would in any message box.
-        const std::string message = reference::ConversionMessage(text);
-        Require(error.what() == message.substr(0, message.find('\0')),
+        Require(error.Message() == reference::ConversionMessage(text),
                 "the conversion error's message is not the standard one");
     }
 }

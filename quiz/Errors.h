@@ -1,20 +1,40 @@
 #pragma once
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
+
+// An error of the engine, owning the user's message whole. An operand text may hold a NUL byte,
+// at which what(), a C string, would end the message: whoever shows the message takes Message().
+// Copies share the text, so copying the error never allocates.
+class TQuizError : public std::runtime_error {
+public:
+    explicit TQuizError(std::string message)
+        : std::runtime_error(std::string()),
+          message(std::make_shared<const std::string>(std::move(message))) {}
+
+    const std::string& Message() const noexcept { return *message; }
+    const char* what() const noexcept override { return message->c_str(); }
+
+private:
+    std::shared_ptr<const std::string> message;
+};
 
 // An operand text that is no 32-bit integer: "'<text>' is not a valid integer value".
-class TConversionError : public std::runtime_error {
+class TConversionError : public TQuizError {
 public:
-    using std::runtime_error::runtime_error;
+    using TQuizError::TQuizError;
 };
 
 // "Division by zero" or "Integer overflow" while computing a question's result.
-class TArithmeticError : public std::runtime_error {
+class TArithmeticError : public TQuizError {
 public:
-    using std::runtime_error::runtime_error;
+    using TQuizError::TQuizError;
 };
 
-// A task file that exists but cannot be opened or read; what() is the C library's description.
-class TTaskFileError : public std::runtime_error {
+// A task file that exists but cannot be opened or read: the C library's description, or
+// "Cannot open file \"<absolute path>\". Not a regular file".
+class TTaskFileError : public TQuizError {
 public:
-    using std::runtime_error::runtime_error;
+    using TQuizError::TQuizError;
 };

@@ -103,6 +103,7 @@ const TParseCase kParseCases[] = {
     {"blank after the prefix", "$ 1", std::nullopt},
     {"two prefixes", "0x$1", std::nullopt},
     {"Cyrillic", "пять", std::nullopt},
+    {"NUL inside", std::string("1\0x", 3), std::nullopt},
 };
 
 class TParseTest : public testing::TestWithParam<TParseCase> {};
@@ -117,7 +118,7 @@ TEST_P(TParseTest, ConvertsOrNamesTheWholeText) {
         ParseInteger(c.text);
         FAIL() << "no error";
     } catch (const TConversionError& error) {
-        EXPECT_EQ(error.what(), "'" + c.text + "' is not a valid integer value");
+        EXPECT_EQ(error.Message(), "'" + c.text + "' is not a valid integer value");
     }
 }
 

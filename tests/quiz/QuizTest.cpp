@@ -1,9 +1,9 @@
 #include "quiz/Quiz.h"
 #include "CaseName.h"
-#include "quiz/Errors.h"
 #include "FakeQuizView.h"
 #include "TempFolder.h"
 #include "Unprivileged.h"
+#include "quiz/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,12 @@
 #include <map>
 #include <string>
 #include <sys/stat.h>
+#include <type_traits>
 #include <vector>
 
 namespace {
+
+using namespace std::string_literals;
 
 using TLog = std::vector<std::string>;
 
@@ -31,7 +34,11 @@ template <class TError, class TAction> std::string ErrorOf(TAction&& action) {
     try {
         action();
     } catch (const TError& error) {
-        return error.what();
+        if constexpr (std::is_base_of_v<TQuizError, TError>) {
+            return error.Message();
+        } else {
+            return error.what();
+        }
     }
     return "no error";
 }
@@ -317,6 +324,7 @@ const TBadStartCase kBadStartCases[] = {
     {"blanks around the sign", "5 + 3 =\r\n", "'5 ' is not a valid integer value", 6},
     {"second operand no number", "5+x=\r\n", "'x' is not a valid integer value", 5},
     {"section without questions", "\r\n1+1=\r\n", "'' is not a valid integer value", 6},
+    {"NUL in an operand", "1\0x+2=\r\n"s, "'1\0x' is not a valid integer value"s, 6},
 };
 
 class TBadStartTest : public TQuizTest, public testing::WithParamInterface<TBadStartCase> {};
