@@ -1,10 +1,10 @@
 // Arbitrary bytes as a picture, through FromBytes and through a file with Load, then decoded:
 // both roads must agree, a refused picture must carry the decoder's message, and a decoded one
 // must hold exactly the rows and palette its header promises.
-#include "picture/Picture.h"
 #include "Reference.h"
 #include "Require.h"
-#include "ScratchFolder.h"
+#include "picture/Picture.h"
+#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -15,8 +15,8 @@
 
 namespace {
 
-const TScratchFolder& Scratch() {
-    static const TScratchFolder folder;
+const TTempFolder& Scratch() {
+    static const TTempFolder folder;
     return folder;
 }
 

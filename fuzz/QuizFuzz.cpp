@@ -10,16 +10,15 @@
 // Every other byte is skipped. The data folder starts with the task text in all four task files
 // and one valid picture as the placeholder and as 1.jpg to 12.jpg; picture n is 1.jpg to 12.jpg
 // for n % 13 from 1 to 12 and the placeholder for 0, and kind m is TKind's m % 8.
-#include "quiz/Errors.h"
 #include "GconvPin.h"
-#include "picture/Picture.h"
-#include "quiz/Quiz.h"
 #include "RecordingView.h"
 #include "Reference.h"
 #include "Require.h"
-#include "ScratchFolder.h"
-
-#include <sys/stat.h>
+#include "picture/Picture.h"
+#include "quiz/Errors.h"
+#include "quiz/Quiz.h"
+#include "tests/support/BrokenFile.h"
+#include "tests/support/TempFolder.h"
 
 #include <array>
 #include <cstddef>
@@ -67,12 +66,11 @@ std::string ReadSeedPicture() {
 }
 
 struct TDataFolder {
-    TScratchFolder scratch;
+    TTempFolder scratch;
     std::string picture = ReadSeedPicture();
     std::set<std::string> touchedPictures;
 
     TDataFolder() {
-        scratch.Enter();
         fs::create_directory("ris");
         for (int n = 0; n <= 12; ++n) {
             Place(PictureName(n), TKind::Original, picture, {});
@@ -87,32 +85,30 @@ struct TDataFolder {
     // would keep a file that a teacher saves again while the program runs.
     void Place(const std::string& path, TKind kind, const std::string& original,
                const std::string& foreign) const {
-        fs::remove_all(path);
         switch (kind) {
         case TKind::Original:
             scratch.Write(path, original);
             break;
-        case TKind::Missing:
-            break;
-        case TKind::Folder:
-            fs::create_directory(path);
-            break;
         case TKind::Empty:
             scratch.Write(path, "");
             break;
-        case TKind::Truncated:
-            scratch.Write(path, original.substr(0, original.size() / 2));
-            break;
-        case TKind::ReadError:
-            // A regular file that fails on the first read, even for root.
-            fs::create_symlink("/proc/self/mem", path);
-            break;
-        case TKind::NoPermission:
-            scratch.Write(path, original);
-            chmod(path.c_str(), 0);
-            break;
         case TKind::Foreign:
             scratch.Write(path, foreign);
+            break;
+        case TKind::Missing:
+            BreakFile(path, TBrokenFile::Missing, original);
+            break;
+        case TKind::Folder:
+            BreakFile(path, TBrokenFile::Folder, original);
+            break;
+        case TKind::Truncated:
+            BreakFile(path, TBrokenFile::Truncated, original);
+            break;
+        case TKind::ReadError:
+            BreakFile(path, TBrokenFile::ReadError, original);
+            break;
+        case TKind::NoPermission:
+            BreakFile(path, TBrokenFile::Unreadable, original);
             break;
         }
     }

@@ -8,10 +8,10 @@
 #include "GconvPin.h"
 #include "Reference.h"
 #include "Require.h"
-#include "ScratchFolder.h"
 #include "quiz/Errors.h"
 #include "quiz/Parsing.h"
 #include "quiz/TaskReader.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +19,8 @@
 
 namespace {
 
-const TScratchFolder& Scratch() {
-    static const TScratchFolder folder;
+const TTempFolder& Scratch() {
+    static const TTempFolder folder;
     return folder;
 }
 

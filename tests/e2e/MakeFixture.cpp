@@ -2,19 +2,20 @@
 // a red question picture and a green placeholder, so that a screenshot tells them apart from
 // the light-blue square.
 
-#include "JpegWriter.h"
-
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
+#include "tests/support/JpegWriter.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
 
 namespace {
 
-bool Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+bool Write(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out.flush());
 }
 
 } // namespace
@@ -24,14 +25,15 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
         return 2;
     }
-    const QDir ris(QString::fromLocal8Bit(argv[1]));
+    const std::filesystem::path ris = argv[1];
+    std::error_code error;
+    std::filesystem::create_directories(ris, error);
     // "\xB9" is "№" in CP1251, the task files' code page.
-    const bool written =
-        QDir().mkpath(ris.path()) &&
-        Write(ris.filePath("slog.plv"), "\xB9"
-                                        "1\r\n2+1=\r\n\r\n") &&
-        Write(ris.filePath("1.jpg"), SolidJpeg(QSize(41, 41), QColor(220, 30, 30))) &&
-        Write(ris.filePath("icon.jpg"), SolidJpeg(QSize(41, 41), QColor(30, 140, 40)));
+    const bool written = !error &&
+                         Write(ris / "slog.plv", "\xB9"
+                                                 "1\r\n2+1=\r\n\r\n") &&
+                         Write(ris / "1.jpg", SolidJpeg(41, 41, {220, 30, 30})) &&
+                         Write(ris / "icon.jpg", SolidJpeg(41, 41, {30, 140, 40}));
     if (!written) {
         std::fprintf(stderr, "cannot write the data folder %s\n", argv[1]);
         return 1;

@@ -1,9 +1,9 @@
 #include "quiz/Quiz.h"
 #include "CaseName.h"
 #include "FakeQuizView.h"
-#include "TempFolder.h"
 #include "Unprivileged.h"
 #include "quiz/Errors.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,4 @@
 #include "CaptionPanel.h"
-#include "JpegWriter.h"
 #include "PictureCell.h"
 #include "Probes.h"
 #include "WorkWindowFixture.h"
@@ -219,7 +218,7 @@ void TWorkWindowDesignTest::StartPictures() {
 // A cell paints the background where its picture does not reach, as it lies there at the
 // window's size of the moment; Image1 centres the 39 x 39 picture one pixel in from its edges.
 void TWorkWindowDesignTest::SmallPicturesShowTheBackground() {
-    folder->Write(QStringLiteral("ris/small.jpg"), SolidJpeg(QSize(39, 39), kRed));
+    folder->Write("ris/small.jpg", SolidJpeg(39, 39, Rgb(kRed)));
     auto* background = Find<QWidget>(QStringLiteral("Image49"));
     for (QSize size : {form3->size(), QSize(1100, 700)}) {
         form3->resize(size);

@@ -33,8 +33,8 @@ void TWorkWindowExitTest::ExitQuestionKeepsEverything_data() {
 
 void TWorkWindowExitTest::ExitQuestionKeepsEverything() {
     QFETCH(QString, answer);
-    folder->Write(QStringLiteral("ris/slog.plv"), kAdditions);
-    folder->WritePicture(QStringLiteral("ris/1.jpg"), kRed);
+    folder->Write("ris/slog.plv", kAdditions);
+    folder->WritePicture("ris/1.jpg", Rgb(kRed));
     StartAddition();
 
     QString caption, text;
@@ -123,7 +123,7 @@ void TWorkWindowExitTest::LogoffAsksTheExitQuestion() {
 
 // Exit ends the program at once, even in the middle of a run, without the question.
 void TWorkWindowExitTest::ExitItemEnds() {
-    folder->Write(QStringLiteral("ris/slog.plv"), kAdditions);
+    folder->Write("ris/slog.plv", kAdditions);
     StartAddition();
     TBoxAnswerer answerer([](QMessageBox& box) { box.reject(); });
     QCOMPARE(RunMainLoop([&] { ChooseFromBar(QStringLiteral("N7")); }), 0);

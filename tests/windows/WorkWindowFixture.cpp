@@ -29,7 +29,7 @@ QRect CellRect(int cell) {
 }
 
 void TWorkWindowFixture::Open() {
-    folder = std::make_unique<TFixtureFolder>();
+    folder = std::make_unique<TTempFolder>();
     form1 = std::make_unique<TForm1>();
     // The timeline is the title window's test; here the work window is shown at once.
     form1->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();

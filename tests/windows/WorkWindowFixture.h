@@ -1,13 +1,15 @@
 #pragma once
-#include "FixtureFolder.h"
 #include "Probes.h"
 #include "Unit1.h"
 #include "Unit3.h"
+#include "tests/support/JpegWriter.h"
+#include "tests/support/TempFolder.h"
 
 #include <QColor>
 #include <QObject>
 #include <QRect>
 #include <memory>
+#include <string>
 
 class QMenu;
 class TCaptionPanel;
@@ -16,6 +18,8 @@ const QColor kRed(220, 40, 40);   // the question pictures
 const QColor kGreen(30, 110, 40); // the placeholder
 constexpr int kJpegTolerance = 16;
 
+inline TRgb Rgb(const QColor& colour) { return {colour.red(), colour.green(), colour.blue()}; }
+
 // The answer board's cell numbers by row and column.
 constexpr int kAnswerBoard[6][4] = {
     {25, 26, 27, 28}, {32, 31, 30, 29}, {33, 34, 35, 36},
@@ -23,12 +27,12 @@ constexpr int kAnswerBoard[6][4] = {
 };
 
 // Task files are CP1251: "\xB9" is the level marker "№".
-inline const QByteArray kAdditions = "\xB9"
-                                     "1\r\n2+1=\r\n1+1=\r\n\r\n"
-                                     "\xB9"
-                                     "2\r\n5+3=\r\n\r\n"
-                                     "\xB9"
-                                     "3\r\n7+4=\r\n";
+inline const std::string kAdditions = "\xB9"
+                                      "1\r\n2+1=\r\n1+1=\r\n\r\n"
+                                      "\xB9"
+                                      "2\r\n5+3=\r\n\r\n"
+                                      "\xB9"
+                                      "3\r\n7+4=\r\n";
 
 QColor SquareColour();
 QRect CellRect(int cell); // the cell's place on the client area, cell: 1..48
@@ -59,5 +63,5 @@ protected:
 
     std::unique_ptr<TForm1> form1;
     std::unique_ptr<TForm3> form3;
-    std::unique_ptr<TFixtureFolder> folder;
+    std::unique_ptr<TTempFolder> folder;
 };

@@ -91,10 +91,10 @@ void TWorkWindowMenuTest::SlidingAlongTheBar() {
 // "2 уровень" under "Вычитание": the operation at the opening, then the level by its digit; the
 // run that starts reads the level-2 section of the subtraction file.
 void TWorkWindowMenuTest::DigitChoosesLevel() {
-    folder->Write(QStringLiteral("ris/vuch.plv"), "\xB9"
-                                                  "1\r\n9-1=\r\n\r\n\xB9"
-                                                  "2\r\n5-2=\r\n");
-    folder->WritePicture(QStringLiteral("ris/1.jpg"), kRed);
+    folder->Write("ris/vuch.plv", "\xB9"
+                                  "1\r\n9-1=\r\n\r\n\xB9"
+                                  "2\r\n5-2=\r\n");
+    folder->WritePicture("ris/1.jpg", Rgb(kRed));
     QMenu* menu = OpenMenu(2);
     QTest::keyClick(menu, Qt::Key_2);
     QTRY_VERIFY(!menu->isVisible());

@@ -35,9 +35,9 @@ private slots:
 // One whole run of two questions, 2+1= answered right and 1+1= wrong, played by clicks.
 void TWorkWindowPlayTest::ScriptedRun() {
     TErrorLog errors;
-    folder->Write(QStringLiteral("ris/slog.plv"), kAdditions);
-    folder->WritePicture(QStringLiteral("ris/1.jpg"), kRed);
-    folder->WritePicture(QStringLiteral("ris/icon.jpg"), kGreen);
+    folder->Write("ris/slog.plv", kAdditions);
+    folder->WritePicture("ris/1.jpg", Rgb(kRed));
+    folder->WritePicture("ris/icon.jpg", Rgb(kGreen));
     auto* ok = Find<QPushButton>(QStringLiteral("BitBtn1"));
     const QColor square = SquareColour();
 
@@ -108,10 +108,10 @@ void TWorkWindowPlayTest::ScriptedRun() {
 
 // Three questions none of which has the result 0, answered without taps: each press is wrong.
 void TWorkWindowPlayTest::OkButtonPresses() {
-    folder->Write(QStringLiteral("ris/slog.plv"), "\xB9"
-                                                  "1\r\n1+1=\r\n2+2=\r\n3+3=\r\n4+4=\r\n");
+    folder->Write("ris/slog.plv", "\xB9"
+                                  "1\r\n1+1=\r\n2+2=\r\n3+3=\r\n4+4=\r\n");
     for (const char* picture : {"ris/1.jpg", "ris/2.jpg", "ris/3.jpg"}) {
-        folder->WritePicture(QString::fromLatin1(picture), kRed);
+        folder->WritePicture(picture, Rgb(kRed));
     }
     auto* ok = Find<QPushButton>(QStringLiteral("BitBtn1"));
     StartAddition();
@@ -135,11 +135,11 @@ void TWorkWindowPlayTest::OkButtonPresses() {
 // goes on as the operation left it.
 void TWorkWindowPlayTest::Errors() {
     TErrorLog errors;
-    folder->Write(QStringLiteral("ris/slog.plv"), "\xB9"
-                                                  "1\r\n2+1=\r\n");
-    folder->Write(QStringLiteral("ris/delen.plv"), "\xB9"
-                                                   "1\r\n4:0=\r\n");
-    folder->CopyPicture(QStringLiteral("text.jpg"), QStringLiteral("ris/1.jpg"));
+    folder->Write("ris/slog.plv", "\xB9"
+                                  "1\r\n2+1=\r\n");
+    folder->Write("ris/delen.plv", "\xB9"
+                                   "1\r\n4:0=\r\n");
+    folder->Copy(TIKVARA_PICTURE_FIXTURES "/text.jpg", "ris/1.jpg");
     StartAddition();
     QCOMPARE(errors.entries.size(), 1);
     QCOMPARE(errors.entries[0].first, QStringLiteral("work_window_play_tests"));
@@ -153,7 +153,7 @@ void TWorkWindowPlayTest::Errors() {
     QVERIFY(errors.entries[1].second.startsWith(QStringLiteral("Cannot open file \"")));
     QVERIFY(errors.entries[1].second.contains(QStringLiteral("ris/1.jpg\".")));
 
-    folder->WritePicture(QStringLiteral("ris/1.jpg"), kRed);
+    folder->WritePicture("ris/1.jpg", Rgb(kRed));
     form3->N1Click(QStringLiteral("Деление"));
     form3->N5Click();
     QCOMPARE(Panel(5)->Caption(), QStringLiteral("4:0="));
