@@ -1,6 +1,6 @@
 #include "tools/teacher/LessonsFolder.h"
 
-#include "../quiz/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <fstream>
