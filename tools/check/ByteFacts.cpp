@@ -1,55 +1,111 @@
 #include "ByteFacts.h"
 
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr char kLf = '\n';
 constexpr char kCr = '\r';
 constexpr char kCtrlZ = '\x1A';
+constexpr std::size_t kBlockSize = 64 * 1024;
 
-// Anything but a CR before the end of its physical line is text that the reader skips, or a
-// second Ctrl-Z that makes one more, empty, line.
-bool HasTextBehind(const std::vector<char>& bytes, std::size_t ctrlZ) {
-    for (std::size_t i = ctrlZ + 1; i < bytes.size() && bytes[i] != kLf; ++i) {
-        if (bytes[i] != kCr) {
-            return true;
+// The scan is fed the file a block at a time and remembers across blocks the few bytes that a
+// fact spans: a CR and the byte after it, a Ctrl-Z and the rest of its line, the three bytes of
+// a UTF-8 "№".
+class TByteScan {
+public:
+    void Feed(const char* bytes, std::size_t size) {
+        for (std::size_t i = 0; i < size; ++i) {
+            const char byte = bytes[i];
+            // Most bytes are text that no fact is about: passed over with one test.
+            if (!afterCr && ctrlZLine == 0 && !IsSpecial(byte)) {
+                continue;
+            }
+            const char before1 = i >= 1 ? bytes[i - 1] : before[1];
+            const char before2 = i >= 2 ? bytes[i - 2] : i == 1 ? before[1] : before[0];
+            Take(byte, before1, before2);
+        }
+        if (size >= 2) {
+            before[0] = bytes[size - 2];
+            before[1] = bytes[size - 1];
+        } else if (size == 1) {
+            before[0] = before[1];
+            before[1] = bytes[0];
         }
     }
-    return false;
-}
+    const TByteFacts& Facts() const { return facts; }
+
+private:
+    static bool IsSpecial(char byte) {
+        return byte == kLf || byte == kCr || byte == kCtrlZ || byte == kUtf8MarkerLast;
+    }
+
+    // before1, before2: the one and two bytes before this one.
+    void Take(char byte, char before1, char before2) {
+        if (afterCr && byte != kLf && byte != kCr && facts.loneCrLine == 0) {
+            facts.loneCrLine = line;
+        }
+        afterCr = byte == kCr;
+        // Anything but a CR before the end of the Ctrl-Z's physical line is text that the reader
+        // skips, or a second Ctrl-Z that makes one more, empty, line.
+        if (ctrlZLine != 0 && byte != kCr) {
+            if (byte != kLf && facts.ctrlZLine == 0) {
+                facts.ctrlZLine = ctrlZLine;
+            }
+            ctrlZLine = 0;
+        }
+        if (byte == kLf) {
+            facts.hasLf = true;
+            ++line;
+        } else if (byte == kCtrlZ && facts.ctrlZLine == 0) {
+            ctrlZLine = line;
+        } else if (byte == kUtf8MarkerLast && before2 == '\xE2' && before1 == '\x84' &&
+                   facts.utf8MarkerLine == 0) {
+            facts.utf8MarkerLine = line;
+        }
+    }
+
+    static constexpr char kUtf8MarkerLast = '\x96'; // of "№" in UTF-8, E2 84 96
+
+    TByteFacts facts;
+    int line = 1;
+    bool afterCr = false;
+    int ctrlZLine = 0;       // of a Ctrl-Z whose rest of line is being looked at
+    char before[2] = {0, 0}; // the last two bytes of the block before
+};
+
+struct TFileCloser {
+    int file;
+    ~TFileCloser() { ::close(file); }
+};
 
 } // namespace
 
 TByteFacts ScanBytes(const std::string& path) {
-    TByteFacts facts;
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>()};
-    int line = 1;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char byte = bytes[i];
-        const bool last = i + 1 == bytes.size();
-        if (byte == kLf) {
-            facts.hasLf = true;
-            ++line;
-        } else if (byte == kCr) {
-            // A CR before LF or before another CR, or the file's last byte, changes no text.
-            if (!last && bytes[i + 1] != kLf && bytes[i + 1] != kCr && facts.loneCrLine == 0) {
-                facts.loneCrLine = line;
-            }
-        } else if (byte == kCtrlZ) {
-            if (facts.ctrlZLine == 0 && HasTextBehind(bytes, i)) {
-                facts.ctrlZLine = line;
-            }
-        } else if (byte == '\xE2' && i + 2 < bytes.size() && bytes[i + 1] == '\x84' &&
-                   bytes[i + 2] == '\x96') {
-            if (facts.utf8MarkerLine == 0) {
-                facts.utf8MarkerLine = line;
-            }
-        }
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file < 0) {
+        return {};
     }
-    return facts;
+    const TFileCloser closer{file};
+    struct stat status {};
+    if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return {};
+    }
+    const auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
+    TByteScan scan;
+    for (;;) {
+        const ssize_t got = ::read(file, block.get(), kBlockSize);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        scan.Feed(block.get(), static_cast<std::size_t>(got));
+    }
+    return scan.Facts();
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include <filesystem>
 
-class TReport;
+class TCheckSink;
 
 // Checks a data folder as the program will meet it: the four task files and every picture their
 // runs show, and the placeholder that blanks the boards between questions.
@@ -10,7 +10,7 @@ public:
     // shownFolder: the folder as the teacher named it, empty for the working directory.
     TFolderCheck(std::filesystem::path folder, std::filesystem::path shownFolder);
 
-    void Run(TReport& report) const;
+    void Run(TCheckSink& sink) const;
 
 private:
     std::filesystem::path folder;

@@ -1,12 +1,11 @@
 #include "Reasons.h"
 
+#include "Quoting.h"
 #include "quiz/Parsing.h"
 
 #include <algorithm>
 
 namespace {
-
-std::string Quoted(const std::string& text) { return "«" + text + "»"; }
 
 bool StartsWithMarkerSign(const std::string& line) { return line.starts_with("№"); }
 

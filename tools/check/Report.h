@@ -1,18 +1,36 @@
 #pragma once
-#include "CheckResult.h"
+#include "CheckSink.h"
 
 #include <iosfwd>
-#include <vector>
+#include <optional>
+#include <string>
 
-// Prints what the checks found, one finding a line, grouped by file and level, and tells whether
-// anything would stop or mislead a run.
-class TReport {
+// Prints what the checks find as they find it, one finding a line, grouped by file and level,
+// and tells whether anything would stop or mislead a run.
+class TReport : public TCheckSink {
 public:
-    void Add(TFileResult file);
     // quiet: the findings alone, without headings and summary
-    void Print(std::ostream& out, bool quiet) const;
-    bool HasErrors() const;
+    TReport(std::ostream& out, bool quiet);
+
+    void FileStarted(const std::string& path, const std::string& title) override;
+    void LevelStarted(const TLevelSummary& level) override;
+    void Found(const TFinding& finding) override;
+    void FileDone(bool read) override;
+
+    // The summary line, after the last file.
+    void Finish();
+    bool HasErrors() const { return errors > 0; }
 
 private:
-    std::vector<TFileResult> files;
+    std::ostream& out;
+    bool quiet;
+    std::string indent;
+    std::string path;
+    // A level without its marker is named only when something is said about it.
+    std::optional<TLevelSummary> unnamedLevel;
+    int errors = 0;
+    int warnings = 0;
+    int files = 0;
+    int levels = 0;
+    int questions = 0;
 };

@@ -1,8 +1,10 @@
 #pragma once
-#include "CheckResult.h"
+#include "CheckSink.h"
+#include "LevelLayout.h"
+#include "SectionCheck.h"
 
-#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,27 +12,38 @@ class TPictureCheck;
 struct TByteFacts;
 
 // Walks one task file level by level the way Start and Answer walk it, with the engine's reader
-// and parsing, and notes every line that would stop or mislead a run.
+// and parsing, and hands every line that would stop or mislead a run to the sink as it is found.
+// The file is read a line at a time, once: each level's findings wait until its summary is known,
+// up to kBufferedFindings of them; a level with more is read once more on its own, so that memory
+// stays bounded whatever the file holds.
 class TTaskFileCheck {
 public:
     // shownFolder: the folder as the teacher named it, empty for the working directory.
     TTaskFileCheck(std::filesystem::path folder, std::filesystem::path shownFolder,
                    std::string taskFile, std::string caption, TPictureCheck& pictures);
 
-    TFileResult Run();
+    void Run(TCheckSink& sink);
+
+    static constexpr std::size_t kBufferedFindings = 1000;
 
 private:
-    void CheckBytes(const TByteFacts& bytes);
-    void ReadAllLines();
-    TLevelResult CheckLevel(char digit, bool markersUnreadable);
-    void ReportMissingMarker(TLevelResult& level) const;
-    void ReportEmptySection(TLevelResult& level) const;
-    void ReportOtherMarkers(TLevelResult& level) const;
-    void ReportQuestionsAfterEnd(TLevelResult& level, int endLine) const;
-    void CheckQuestion(TLevelResult& level, const std::string& line, int number) const;
-    void CheckResultValue(TLevelResult& level, const std::string& line, int number,
-                          std::int32_t first, std::int32_t second) const;
-    void CheckPictures(TLevelResult& level, const std::vector<int>& questionLines);
+    struct TLevelWalk {
+        explicit TLevelWalk(char digit) : layout(digit) {}
+        TLevelLayout layout;
+        std::unique_ptr<TSectionCheck> section; // while the section is being read
+        std::vector<TFinding> found;
+        bool overflowed = false;
+    };
+
+    std::unique_ptr<TSectionCheck> SectionCheck(const TLevelLayout& layout,
+                                                TSectionCheck::TEmit emit);
+    void Walk(TLevelWalk& walk, int number, const std::string& line);
+    bool CheckKind(TCheckSink& sink, const std::string& path) const;
+    void CheckBytes(TCheckSink& sink, const TByteFacts& bytes) const;
+    void CheckLevel(TCheckSink& sink, const TLevelWalk& walk, bool markersUnreadable);
+    void CheckSectionAgain(TCheckSink& sink, const TLevelLayout& layout);
+    void ReportMissingMarker(TCheckSink& sink, const TLevelLayout& layout) const;
+    void ReportAfterSection(TCheckSink& sink, const TLevelLayout& layout) const;
     std::string Shown(const std::string& path) const;
 
     std::filesystem::path folder;
@@ -38,7 +51,4 @@ private:
     std::string taskFile;
     std::string caption;
     TPictureCheck& pictures;
-    TFileResult result;
-    // Every line of the file as the program's reader returns them; line n is lines[n - 1].
-    std::vector<std::string> lines;
 };

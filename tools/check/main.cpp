@@ -56,9 +56,9 @@ int main(int argc, char** argv) {
         return BadUsage("нет папки «" + folder + "»");
     }
     try {
-        TReport report;
+        TReport report(std::cout, quiet);
         TFolderCheck(folderGiven ? folder : ".", folder).Run(report);
-        report.Print(std::cout, quiet);
+        report.Finish();
         std::cout.flush();
         return report.HasErrors() ? kFaulty : kClean;
     } catch (const std::exception& error) {

@@ -1,0 +1,126 @@
+// The checker as a library: what reaches the sink, in which order, for levels small enough to be
+// said in one go and for those with more findings than the checker holds at once.
+#include "tests/support/TempFolder.h"
+#include "tools/check/CheckSink.h"
+#include "tools/check/FolderCheck.h"
+#include "tools/check/TaskFileCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TEvent {
+    std::string file;
+    char level = 0; // of a finding; 'L' for a LevelStarted
+    int line = 0;
+    std::string text;
+    TLevelSummary summary;
+};
+
+class TRecordingSink : public TCheckSink {
+public:
+    void FileStarted(const std::string& path, const std::string&) override { file = path; }
+    void LevelStarted(const TLevelSummary& level) override {
+        events.push_back({file, 'L', 0, {}, level});
+    }
+    void Found(const TFinding& finding) override {
+        events.push_back({file, finding.level, finding.line, finding.text, {}});
+    }
+    void FileDone(bool) override {}
+
+    // The events of one task file's level, its LevelStarted first.
+    std::vector<TEvent> Level(const std::string& path, char digit) const {
+        std::vector<TEvent> level;
+        for (const TEvent& event : events) {
+            if (event.file == path &&
+                (event.level == digit || (event.level == 'L' && event.summary.digit == digit))) {
+                level.push_back(event);
+            }
+        }
+        return level;
+    }
+
+    std::string file;
+    std::vector<TEvent> events;
+};
+
+std::string Lines(const std::string& first, int count, const std::string& line) {
+    std::string text = first + "\r\n";
+    for (int i = 0; i < count; ++i) {
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+struct TLongLevelCase {
+    const char* name;
+    int questions;
+};
+
+const TLongLevelCase kLongLevelCases[] = {
+    {"held until its summary is known", 10},
+    {"read a second time", static_cast<int>(TTaskFileCheck::kBufferedFindings) + 500},
+};
+
+class LongLevel : public testing::TestWithParam<TLongLevelCase> {};
+
+TEST_P(LongLevel, EveryFaultyLineOnceInLineOrderAfterTheSummary) {
+    const int questions = GetParam().questions;
+    TTempFolder folder;
+    folder.Write("ris/slog.plv", Lines("\xB9"
+                                       "1",
+                                       questions, "x+1="));
+    TRecordingSink sink;
+    TFolderCheck(folder.Path(), {}).Run(sink);
+
+    const std::vector<TEvent> level = sink.Level("ris/slog.plv", '1');
+    ASSERT_FALSE(level.empty());
+    ASSERT_EQ(level[0].level, 'L');
+    EXPECT_TRUE(level[0].summary.found);
+    EXPECT_EQ(level[0].summary.markerLine, 1);
+    EXPECT_EQ(level[0].summary.questions, questions);
+    std::vector<int> faultyLines;
+    int lastLine = 0;
+    for (std::size_t i = 1; i < level.size(); ++i) {
+        EXPECT_GE(level[i].line, lastLine) << level[i].text;
+        lastLine = level[i].line;
+        if (level[i].text.starts_with("«'x' is not a valid integer value»")) {
+            faultyLines.push_back(level[i].line);
+        }
+    }
+    ASSERT_EQ(faultyLines.size(), static_cast<std::size_t>(questions));
+    for (int i = 0; i < questions; ++i) {
+        ASSERT_EQ(faultyLines[static_cast<std::size_t>(i)], i + 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Checker, LongLevel, testing::ValuesIn(kLongLevelCases),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::erase(name, ' ');
+                             return name;
+                         });
+
+TEST(Checker, SaysMissingPicturesOfQuestionsInARowOnce) {
+    TTempFolder folder;
+    folder.Write("ris/slog.plv", Lines("\xB9"
+                                       "1",
+                                       3000, "1+1=2"));
+    folder.Write("ris/1.jpg", "not a picture, but there");
+    TRecordingSink sink;
+    TFolderCheck(folder.Path(), {}).Run(sink);
+
+    const std::vector<TEvent> level = sink.Level("ris/slog.plv", '1');
+    ASSERT_EQ(level.size(), 3u);
+    EXPECT_EQ(level[1].line, 2);
+    EXPECT_EQ(level[1].text, "картинка ris/1.jpg не открывается: на первом и втором вопросах "
+                             "ребёнок увидит ошибку «JPEG error #53»");
+    EXPECT_EQ(level[2].line, 4);
+    EXPECT_EQ(level[2].text, "нет картинок ris/2.jpg–2999.jpg: вместо вопросов в строках "
+                             "4–3001 ребёнок увидит «Графический файл не найден!»");
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+#include "FileKind.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+const char* OtherKindWord(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "папка";
+    }
+    if (S_ISFIFO(mode)) {
+        return "канал";
+    }
+    if (S_ISSOCK(mode)) {
+        return "сокет";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "устройство";
+    }
+    return "особый файл";
+}
+
+} // namespace
+
+TFileKind FileKindOf(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        if (errno == EACCES) {
+            return {TFileKind::TKind::NoAccess, std::strerror(errno)};
+        }
+        return {TFileKind::TKind::Missing, {}};
+    }
+    if (S_ISREG(status.st_mode)) {
+        return {TFileKind::TKind::Regular, {}};
+    }
+    return {TFileKind::TKind::Other, OtherKindWord(status.st_mode)};
+}

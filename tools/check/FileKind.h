@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+// What a path names, as the program's test for a file sees it: the program reads regular files
+// only, and takes anything else for a file that is not there.
+struct TFileKind {
+    enum class TKind { Missing, Regular, Other, NoAccess };
+    TKind kind = TKind::Missing;
+    std::string word; // Other: what it is, «канал», «папка»…; NoAccess: the system's words
+};
+
+// Follows symbolic links, as opening the file does.
+TFileKind FileKindOf(const std::string& path);

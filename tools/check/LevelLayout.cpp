@@ -1,0 +1,118 @@
+#include "LevelLayout.h"
+
+#include "Quoting.h"
+#include "quiz/Parsing.h"
+
+namespace {
+
+const std::string kMarkerSign = "№";
+
+bool LooksLikeQuestion(const std::string& line) {
+    return !line.starts_with(kMarkerSign) && !DetectSign(line).empty() &&
+           line.find('=') != std::string::npos;
+}
+
+// Whether the line is `wanted` with blanks or tabs anywhere in it; no copy of a long line.
+// A marker or its look-alikes, with blanks or tabs before them, begin with one of these.
+bool MayLookLikeMarker(const std::string& line) {
+    return !line.empty() && (line[0] == ' ' || line[0] == '\t' || line[0] == 'N' ||
+                             line[0] == '#' || line[0] == kMarkerSign[0]);
+}
+
+bool EqualsWithoutBlanks(const std::string& line, const std::string& wanted) {
+    std::size_t matched = 0;
+    for (char c : line) {
+        if (c == ' ' || c == '\t') {
+            continue;
+        }
+        if (matched == wanted.size() || c != wanted[matched]) {
+            return false;
+        }
+        ++matched;
+    }
+    return matched == wanted.size();
+}
+
+} // namespace
+
+const char* const kLookalikeSigns[] = {"N", "#", "No"};
+
+TLevelLayout::TLevelLayout(char digit) : digit(digit), marker(kMarkerSign + digit) {
+    for (int i = 0; i < 3; ++i) {
+        lookalikes[i] = kLookalikeSigns[i] + std::string(1, digit);
+    }
+}
+
+TLevelLayout::TRole TLevelLayout::Line(int number, const std::string& line) {
+    switch (state) {
+    case TState::Searching:
+        if (IsMarker(line)) {
+            found = true;
+            markerLine = number;
+            state = TState::Section;
+            return TRole::Marker;
+        }
+        if (lookalikeLine == 0 && MayLookLikeMarker(line)) {
+            Look(number, line);
+        }
+        return TRole::Other;
+    case TState::Section:
+        if (line.empty()) {
+            endLine = number;
+            state = TState::After;
+            return TRole::SectionEnd;
+        }
+        if (++questions == 1) {
+            sign = DetectSign(line);
+        }
+        return TRole::Question;
+    case TState::After:
+        if (IsMarker(line)) {
+            laterMarkers.push_back(number);
+        }
+        if (strayLine == 0 && !line.empty()) {
+            if (questions > 0 && LooksLikeQuestion(line)) {
+                strayLine = number;
+                strayQuote = QuotedLine(line);
+            }
+            // Only the first line after the end can be a question cut off by an empty line.
+            strayLine = strayLine == 0 ? -1 : strayLine;
+        }
+        return TRole::Other;
+    case TState::Done:
+        return TRole::Other;
+    }
+    return TRole::Other;
+}
+
+// Most lines are questions of the same length as the marker: its first byte tells them apart.
+bool TLevelLayout::IsMarker(const std::string& line) const {
+    return line.size() == marker.size() && line[0] == marker[0] && line == marker;
+}
+
+void TLevelLayout::Look(int number, const std::string& line) {
+    if (EqualsWithoutBlanks(line, marker)) {
+        lookalikeLine = number;
+        lookalikeQuote = QuotedLine(line);
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (EqualsWithoutBlanks(line, lookalikes[i])) {
+            lookalikeLine = number;
+            lookalikeQuote = QuotedLine(line);
+            lookalike = kLookalikeSigns[i];
+            return;
+        }
+    }
+}
+
+void TLevelLayout::End(int lines) {
+    if (state == TState::Section) {
+        endOfFile = true;
+        endLine = lines + 1;
+    }
+    if (strayLine < 0) {
+        strayLine = 0;
+    }
+    state = TState::Done;
+}

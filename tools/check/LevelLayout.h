@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// Where one level lies in its task file, found by a walk over every line as the program's reader
+// returns them: its marker as FindSection finds it, its section up to the empty line that ends it,
+// and what the teacher may have meant but the program will not read. It keeps a few numbers and
+// short quotes, whatever the size of the file.
+class TLevelLayout {
+public:
+    explicit TLevelLayout(char digit);
+
+    enum class TRole { Other, Marker, Question, SectionEnd };
+    // Every line of the file, in order; number counts from 1. Returns what the line is to this
+    // level.
+    TRole Line(int number, const std::string& line);
+    // After the last line; lines: how many there were.
+    void End(int lines);
+
+    char digit;
+    std::string marker;
+    bool found = false;
+    int markerLine = 0;
+    int questions = 0;
+    std::string sign;       // of the first question, empty when it has none
+    bool endOfFile = false; // the file ended the section, not an empty line
+    int endLine = 0;        // the empty line that ended the section
+    // Lines equal to the marker after the section, which the program never reaches.
+    std::vector<int> laterMarkers;
+    // The first line after the section's end that is not empty, when it looks like a question.
+    int strayLine = 0;
+    std::string strayQuote;
+    // Before the marker is found: the first line that looks meant as the marker.
+    int lookalikeLine = 0;
+    std::string lookalikeQuote;
+    std::string lookalike; // "" for blanks around the marker, else what stands for "№"
+
+private:
+    enum class TState { Searching, Section, After, Done };
+    bool IsMarker(const std::string& line) const;
+    void Look(int number, const std::string& line);
+    TState state = TState::Searching;
+    std::string lookalikes[3]; // "N1", "#1", "No1"
+};

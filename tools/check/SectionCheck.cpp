@@ -1,0 +1,264 @@
+#include "SectionCheck.h"
+
+#include "PictureCheck.h"
+#include "Quoting.h"
+#include "Reasons.h"
+#include "quiz/Errors.h"
+#include "quiz/Parsing.h"
+#include "quiz/Rules.h"
+#include "quiz/Texts.h"
+
+#include <optional>
+#include <utility>
+
+namespace {
+
+constexpr int kLargestTappable = 24; // answer tiles
+constexpr int kLargestShown = 12;    // cells of an operand board
+const std::string kMarkerSign = "№";
+
+std::optional<std::string> ConversionMessage(const std::string& text) {
+    try {
+        ParseInteger(text);
+    } catch (const TConversionError& error) {
+        return error.what();
+    }
+    return std::nullopt;
+}
+
+// The result as arithmetic has it, which the program's 32 bits may not hold.
+std::int64_t TrueResult(char sign, std::int64_t first, std::int64_t second) {
+    switch (sign) {
+    case '+':
+        return first + second;
+    case '-':
+        return first - second;
+    case '*':
+        return first * second;
+    default:
+        return first / second;
+    }
+}
+
+std::optional<std::int32_t> WrittenResult(const std::string& line) {
+    std::string rest = line.substr(line.find('=') + 1);
+    rest.erase(rest.find_last_not_of(" \t") + 1);
+    if (rest.empty() || ConversionMessage(rest)) {
+        return std::nullopt;
+    }
+    return ParseInteger(rest);
+}
+
+// The picture of the question `question` of a section, counted from 1.
+std::string PictureOf(int question) { return PictureFileFor(question == 1 ? 0 : question - 1); }
+
+} // namespace
+
+std::string LaterMarkerText(const std::string& marker, int markerLine) {
+    return "ещё одна метка " + Quoted(marker) + ": программа берёт только первую (строка " +
+           std::to_string(markerLine) + "), и вопросы за этой не будут заданы";
+}
+
+TSectionCheck::TSectionCheck(char digit, int markerLine, TPictureCheck& pictures, TShown shown,
+                             TEmit emit)
+    : marker(kMarkerSign + digit), markerLine(markerLine), pictures(pictures),
+      shown(std::move(shown)), emit(std::move(emit)) {}
+
+void TSectionCheck::Add(TSeverity severity, int line, std::string text) {
+    // Whatever waits for the questions after it is certain once a later line has a finding.
+    if (firstPicturePending && questions > 1) {
+        ReportFirstPicture();
+    }
+    ReportMissingRun();
+    emit(severity, line, std::move(text));
+}
+
+void TSectionCheck::Question(int number, const std::string& line) {
+    ++questions;
+    if (questions == 2 && firstPicturePending) {
+        ReportFirstPicture();
+    }
+    if (line == marker) {
+        Add(TSeverity::Warning, number, LaterMarkerText(marker, markerLine));
+    }
+    if (questions == 1) {
+        CheckFirstQuestion(number, line);
+    }
+    if (checkLines) {
+        CheckOperands(number, line);
+    }
+    CheckPicture(number);
+}
+
+void TSectionCheck::CheckFirstQuestion(int number, const std::string& line) {
+    firstLine = number;
+    sign = DetectSign(line);
+    if (line.starts_with(kMarkerSign)) {
+        Add(TSeverity::Error, number,
+            "в разделе нет вопросов: сразу за меткой стоит " + QuotedLine(line) +
+                ", и программа прочтёт её как первый вопрос");
+        checkLines = false;
+    } else if (sign.empty()) {
+        Add(TSeverity::Error, number,
+            "в первом вопросе " + QuotedLine(line) +
+                " нет знака «+», «-», «*» или «:»: программа разрежет весь раздел по знаку, "
+                "оставшемуся от прошлого запуска; строки раздела не проверены");
+        checkLines = false;
+    }
+}
+
+void TSectionCheck::End(bool atEndOfFile) {
+    if (firstPicturePending) {
+        ReportFirstPicture();
+    }
+    ReportMissingRun();
+    if (questions > 0) {
+        return;
+    }
+    const std::string message = ConversionMessage(OperandTexts("", sign).first).value_or("");
+    emit(TSeverity::Error, markerLine,
+         std::string("в разделе нет вопросов: ") +
+             (atEndOfFile ? "метка — последняя строка файла" : "сразу за меткой пустая строка") +
+             "; после «Старт» ребёнок увидит " + Quoted(message));
+}
+
+void TSectionCheck::CheckOperands(int number, const std::string& line) {
+    const auto [firstText, secondText] = OperandTexts(line, sign);
+    std::int32_t operands[2] = {0, 0};
+    const std::string* texts[2] = {&firstText, &secondText};
+    for (int i = 0; i < 2; ++i) {
+        try {
+            operands[i] = ParseInteger(*texts[i]);
+        } catch (const TConversionError& error) {
+            const TCut cut{line, sign, markerLine + 1, number == markerLine + 1};
+            Add(TSeverity::Error, number,
+                QuotedMessage(error.what()) + " — " + WhyNotANumber(cut, *texts[i], i == 0));
+            return;
+        }
+    }
+    CheckResult(number, line, operands[0], operands[1]);
+}
+
+void TSectionCheck::CheckResult(int number, const std::string& line, std::int32_t first,
+                                std::int32_t second) {
+    std::optional<std::int32_t> expected;
+    try {
+        expected = ExpectedResult(sign, first, second);
+    } catch (const TArithmeticError& error) {
+        Add(TSeverity::Error, number,
+            Quoted(error.what()) + " — " +
+                (second == 0 ? "делитель 0" : "частное -2147483648 : -1 не помещается в 32 бита") +
+                ": после Ok вопрос не сменится, и каждое следующее Ok покажет эту ошибку снова");
+        return;
+    }
+    if (!expected) {
+        return;
+    }
+    const std::int64_t exact = TrueResult(sign[0], first, second);
+    const auto result = [&] { return std::to_string(*expected); };
+    if (exact != *expected) {
+        Add(TSeverity::Error, number,
+            "ответ " + std::to_string(exact) +
+                " не помещается в 32 бита, и программа будет ждать ответ " + result());
+        return;
+    }
+    if (*expected < 0) {
+        Add(TSeverity::Error, number,
+            "ответ " + result() +
+                " меньше нуля: столько плиток не нажать, и ответ всегда будет засчитан неверным");
+    } else if (*expected > kLargestTappable) {
+        Add(TSeverity::Warning, number,
+            "ответ " + result() +
+                " больше 24: плиток 24, и ребёнку придётся нажимать некоторые "
+                "плитки повторно");
+    }
+    const std::pair<const char*, std::int32_t> operands[] = {{"первое", first}, {"второе", second}};
+    for (const auto& [which, value] : operands) {
+        if (value > kLargestShown) {
+            Add(TSeverity::Warning, number,
+                std::string(which) + " число " + std::to_string(value) +
+                    " больше 12: на доске поместятся только 12 картинок");
+        } else if (value < 0) {
+            Add(TSeverity::Warning, number,
+                std::string(which) + " число " + std::to_string(value) +
+                    " меньше нуля: его доска останется пустой");
+        }
+    }
+    if (const std::optional<std::int32_t> written = WrittenResult(line);
+        written && *written != *expected) {
+        Add(TSeverity::Warning, number,
+            "после «=» записано " + std::to_string(*written) + ", а программа ждёт ответ " +
+                result());
+    }
+}
+
+void TSectionCheck::CheckPicture(int number) {
+    // The second question shows the first one's picture again; the first one's finding waits
+    // until it is known whether there is a second.
+    if (questions == 1) {
+        firstPicturePending = true;
+        return;
+    }
+    if (questions == 2) {
+        return;
+    }
+    if (pictures.IsMissing(questions - 1)) {
+        if (missingFrom == 0) {
+            missingFrom = questions;
+        }
+        missingTo = questions;
+        return;
+    }
+    const std::string picture = PictureOf(questions);
+    const TPictureCheck::TState& state = pictures.Check(picture);
+    if (state.file.kind != TFileKind::TKind::Regular) {
+        if (missingFrom == 0) {
+            missingFrom = questions;
+        }
+        missingTo = questions;
+    } else if (!state.error.empty()) {
+        Add(TSeverity::Error, number,
+            "картинка " + shown(picture) + " не открывается: на этом вопросе ребёнок увидит " +
+                "ошибку " + QuotedMessage(state.error));
+    }
+}
+
+void TSectionCheck::ReportFirstPicture() {
+    firstPicturePending = false;
+    const std::string picture = PictureOf(1);
+    const TPictureCheck::TState& state = pictures.Check(picture);
+    if (state.file.kind != TFileKind::TKind::Regular) {
+        std::string text = "нет картинки " + shown(picture) + ": вместо ";
+        if (questions > 1) {
+            text += "первого вопроса ребёнок увидит " + Quoted(kFirstPictureMissing) +
+                    ", вместо второго — " + Quoted(kPictureMissing);
+        } else {
+            text += "вопроса ребёнок увидит " + Quoted(kFirstPictureMissing);
+        }
+        emit(TSeverity::Error, firstLine, text);
+    } else if (!state.error.empty()) {
+        const char* which = questions > 1 ? "первом и втором вопросах" : "этом вопросе";
+        emit(TSeverity::Error, firstLine,
+             "картинка " + shown(picture) + " не открывается: на " + which +
+                 " ребёнок увидит ошибку " + QuotedMessage(state.error));
+    }
+}
+
+void TSectionCheck::ReportMissingRun() {
+    if (missingFrom == 0) {
+        return;
+    }
+    const int from = std::exchange(missingFrom, 0);
+    const int lineFrom = firstLine + from - 1;
+    if (from == missingTo) {
+        emit(TSeverity::Error, lineFrom,
+             "нет картинки " + shown(PictureOf(from)) + ": вместо этого вопроса ребёнок увидит " +
+                 Quoted(kPictureMissing));
+        return;
+    }
+    emit(TSeverity::Error, lineFrom,
+         "нет картинок " + shown(PictureOf(from)) + "–" + std::to_string(missingTo - 1) +
+             ".jpg: вместо вопросов в строках " + std::to_string(lineFrom) + "–" +
+             std::to_string(firstLine + missingTo - 1) + " ребёнок увидит " +
+             Quoted(kPictureMissing));
+}

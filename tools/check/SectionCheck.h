@@ -1,0 +1,51 @@
+#pragma once
+#include "CheckSink.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class TPictureCheck;
+
+// The warning for a second marker of a level, at whatever line it stands.
+std::string LaterMarkerText(const std::string& marker, int markerLine);
+
+// Checks the questions of one level's section as Start and Ok meet them, one line at a time: each
+// operand as the engine converts it, each result as the engine judges it, and each question's
+// picture. Findings go out in line order as soon as they are certain.
+class TSectionCheck {
+public:
+    using TEmit = std::function<void(TSeverity severity, int line, std::string text)>;
+    // Picture paths as the teacher reads them.
+    using TShown = std::function<std::string(const std::string& picture)>;
+
+    TSectionCheck(char digit, int markerLine, TPictureCheck& pictures, TShown shown, TEmit emit);
+
+    // number: the question's line in the file; questions come one after another.
+    void Question(int number, const std::string& line);
+    // atEndOfFile: the file ended the section, not an empty line.
+    void End(bool atEndOfFile);
+
+private:
+    void Add(TSeverity severity, int line, std::string text);
+    void CheckFirstQuestion(int number, const std::string& line);
+    void CheckOperands(int number, const std::string& line);
+    void CheckResult(int number, const std::string& line, std::int32_t first, std::int32_t second);
+    void CheckPicture(int number);
+    void ReportFirstPicture();
+    void ReportMissingRun();
+
+    std::string marker;
+    int markerLine;
+    TPictureCheck& pictures;
+    TShown shown;
+    TEmit emit;
+    int questions = 0;
+    std::string sign;
+    bool checkLines = true;
+    int firstLine = 0; // of the first question, whose picture the second one shares
+    bool firstPicturePending = false;
+    // Questions one after another whose pictures are missing, said in one finding.
+    int missingFrom = 0; // question numbers within the section; 0: none
+    int missingTo = 0;
+};
