@@ -1,0 +1,27 @@
+#pragma once
+#include "TaskFileFix.h"
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// What fixing one task file of a data folder did.
+struct TFileFix {
+    std::string taskFile; // "ris/slog.plv"
+    std::vector<TFix> fixes;
+    std::vector<TFix> unfixed;
+    bool saved = false; // the fixed file replaced the old one, which is now "<name>.bak"
+    std::string error;  // why the fixed file could not be saved; the old one is then unchanged
+};
+
+// Fixes the four task files of folder/ris with FixTaskFile and saves with SaveSafely only those
+// it changes. A task file that is missing, unreadable or no regular file is passed over, since
+// the check names it; one too large to be a task file is passed over with a note in unfixed.
+std::vector<TFileFix> FixFolder(const std::filesystem::path& folder);
+
+// One line for each fix and for each fault that stopped one, as "<file>:<line>: исправлено: …",
+// and one for each file saved or not saved. shownFolder: the folder as the teacher named it,
+// empty for the working directory.
+void PrintFolderFix(std::ostream& out, const std::vector<TFileFix>& files,
+                    const std::filesystem::path& shownFolder);
