@@ -1,4 +1,5 @@
 #include "FolderCheck.h"
+#include "FolderFix.h"
 #include "Report.h"
 
 #include <exception>
@@ -6,6 +7,7 @@
 #include <iostream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -13,11 +15,15 @@ constexpr int kClean = 0;
 constexpr int kFaulty = 1;
 constexpr int kBadUsage = 2;
 
-const char* const kUsageLine = "Использование: tikvara-check [--quiet] [ПАПКА]\n";
+const char* const kUsageLine = "Использование: tikvara-check [--quiet] [--fix] [ПАПКА]\n";
 const char* const kHelp =
     "Проверяет файлы заданий и картинки в ПАПКА/ris (по умолчанию в текущей папке) так,\n"
-    "как их прочтёт Тиквара, и ничего не записывает.\n"
+    "как их прочтёт Тиквара, и без --fix ничего не записывает.\n"
     "  -q, --quiet  печатать только найденное, без заголовков и итога\n"
+    "      --fix    сначала исправить в файлах заданий то, что исправляется без сомнений:\n"
+    "               UTF-8 в CP1251, концы строк CR, знаки «×», «÷», тире и минус, лишние\n"
+    "               пробелы в вопросах, пустую строку перед меткой; сказать, что исправлено,\n"
+    "               сохранить прежний файл как ИМЯ.bak, затем проверить папку\n"
     "Код выхода: 0 — запуск пройдёт без сбоев, 1 — что-то остановит или собьёт запуск,\n"
     "2 — неверный вызов.\n";
 
@@ -30,6 +36,7 @@ int BadUsage(const std::string& message) {
 
 int main(int argc, char** argv) {
     bool quiet = false;
+    bool fix = false;
     bool optionsDone = false;
     std::string folder;
     bool folderGiven = false;
@@ -39,6 +46,8 @@ int main(int argc, char** argv) {
             optionsDone = true;
         } else if (!optionsDone && (argument == "-q" || argument == "--quiet")) {
             quiet = true;
+        } else if (!optionsDone && argument == "--fix") {
+            fix = true;
         } else if (!optionsDone && (argument == "-h" || argument == "--help")) {
             std::cout << kUsageLine << kHelp;
             return kClean;
@@ -56,11 +65,19 @@ int main(int argc, char** argv) {
         return BadUsage("нет папки «" + folder + "»");
     }
     try {
+        bool unsaved = false;
+        if (fix) {
+            const std::vector<TFileFix> fixed = FixFolder(folderGiven ? folder : ".");
+            PrintFolderFix(std::cout, fixed, folder);
+            for (const TFileFix& file : fixed) {
+                unsaved = unsaved || !file.error.empty();
+            }
+        }
         TReport report(std::cout, quiet);
         TFolderCheck(folderGiven ? folder : ".", folder).Run(report);
         report.Finish();
         std::cout.flush();
-        return report.HasErrors() ? kFaulty : kClean;
+        return report.HasErrors() || unsaved ? kFaulty : kClean;
     } catch (const std::exception& error) {
         std::cerr << "tikvara-check: " << error.what() << '\n';
         return kBadUsage;
