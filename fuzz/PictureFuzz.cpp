@@ -1,6 +1,7 @@
 // Arbitrary bytes as a picture, through FromBytes and through a file with Load, then decoded:
-// both roads must agree, a refused picture must carry the decoder's message, and a decoded one
-// must hold exactly the rows and palette its header promises.
+// both roads must agree, a refused picture must carry the decoder's message, a decoded one must
+// hold exactly the rows and palette its header promises, and the parts that the cells show must
+// hold exactly the whole picture's pixels there, or be refused for too many scans.
 #include "Reference.h"
 #include "Require.h"
 #include "picture/Picture.h"
@@ -9,9 +10,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -48,6 +53,37 @@ void CheckImage(const TImage& image, int width, int height) {
     }
 }
 
+// The cells' parts: from the corner, and centred as the first cell centres its picture.
+void CheckParts(const TPicture& picture, const TImage& whole) {
+    const int width = picture.Width();
+    const int height = picture.Height();
+    for (const TPictureRect rect : {TPictureRect{0, 0, 41, 41},
+                                    TPictureRect{-(41 - width) / 2, -(41 - height) / 2, 41, 41}}) {
+        std::shared_ptr<const TImage> part;
+        try {
+            part = picture.Part(rect);
+        } catch (const TPictureError& error) {
+            Require(std::string(error.what()) ==
+                        "JPEG error: more than " + std::to_string(TPicture::kMostScans) + " scans",
+                    "a part refused for something else than its scans");
+            return;
+        }
+        Require(part->format == whole.format && part->palette == whole.palette,
+                "a part in another format");
+        const std::size_t components = part->format == TImage::TFormat::Indexed8 ? 1 : 3;
+        for (int y = 0; y < part->height; ++y) {
+            const std::uint8_t* row =
+                part->pixels.data() + static_cast<std::size_t>(y) * part->bytesPerLine;
+            const std::uint8_t* there =
+                whole.pixels.data() + static_cast<std::size_t>(part->top + y) * whole.bytesPerLine +
+                static_cast<std::size_t>(part->left) * components;
+            Require(std::memcmp(row, there, static_cast<std::size_t>(part->width) * components) ==
+                        0,
+                    "a part differs from the whole picture");
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -62,6 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     Scratch().Write("picture.jpg", std::string_view(reinterpret_cast<const char*>(data), size));
+    // A file of unchanged size, time and inode is not read again, and one run writes many in
+    // the same tick of the file system's clock: each gets a time of its own.
+    static long written = 0;
+    const std::timespec times[2] = {{0, 0}, {++written, 0}};
+    ::utimensat(AT_FDCWD, (Scratch().Path() / "picture.jpg").c_str(), times, 0);
     std::optional<TPicture> loaded;
     std::string loadError;
     try {
@@ -86,9 +127,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto image = fromBytes->Image();
     Require(image != nullptr, "Image() gave nothing");
     Require(fromBytes->Image() == image, "a second Image() decoded again");
-    Require(loaded->Image() == image, "identical bytes decoded twice");
     const TPicture copy = *fromBytes;
     Require(copy.Image() == image, "a copy decoded again");
     CheckImage(*image, width, height);
+    CheckParts(*loaded, *image);
     return 0;
 }

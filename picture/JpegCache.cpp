@@ -3,79 +3,33 @@
 #include "picture/JpegSource.h"
 
 #include <algorithm>
-#include <functional>
-#include <string_view>
-#include <utility>
 
-namespace {
-
-std::size_t HashOf(std::span<const std::uint8_t> bytes) {
-    const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return std::hash<std::string_view>{}(view);
-}
-
-bool SameBytes(const std::vector<std::uint8_t>& held, std::span<const std::uint8_t> bytes) {
-    return std::equal(held.begin(), held.end(), bytes.begin(), bytes.end());
-}
-
-} // namespace
-
-const std::shared_ptr<TJpegCache>& TJpegCache::Instance() {
-    // Every source's deleter holds the cache too, so it outlives the last picture even when that
-    // picture is destroyed after this static.
-    static const std::shared_ptr<TJpegCache> instance = std::make_shared<TJpegCache>();
+TJpegCache& TJpegCache::Instance() {
+    static TJpegCache instance;
     return instance;
 }
 
-std::shared_ptr<const TJpegSource> TJpegCache::Get(std::span<const std::uint8_t> bytes) {
-    // The cells of a fill load one file after another: comparing the bytes with the last source
-    // handed out spares hashing them, which took longer than the comparison. The source is
-    // compared, and let go, outside the lock, which its deleter takes.
-    std::shared_ptr<const TJpegSource> recent;
-    {
-        const std::lock_guard lock(mutex);
-        recent = lastHandedOut.lock();
+std::shared_ptr<const TJpegSource> TJpegCache::Find(const TFileStamp& stamp) {
+    const auto found = std::find_if(kept.begin(), kept.end(),
+                                    [&](const auto& entry) { return entry.first == stamp; });
+    if (found == kept.end()) {
+        return nullptr;
     }
-    if (recent && SameBytes(recent->Bytes(), bytes)) {
-        return recent;
-    }
-    recent.reset();
-    const std::size_t hash = HashOf(bytes);
-    {
-        const std::lock_guard lock(mutex);
-        const auto [first, last] = entries.equal_range(hash);
-        for (auto it = first; it != last; ++it) {
-            if (SameBytes(it->second.source->Bytes(), bytes)) {
-                if (auto live = it->second.weak.lock()) {
-                    lastHandedOut = live;
-                    return live;
-                }
-            }
-        }
-    }
-    std::shared_ptr<const TJpegSource> source(
-        new TJpegSource(std::vector<std::uint8_t>(bytes.begin(), bytes.end())),
-        [cache = shared_from_this(), hash](const TJpegSource* dying) {
-            cache->Forget(hash, dying);
-            delete dying;
-        });
-    const std::lock_guard lock(mutex);
-    entries.emplace(hash, TEntry{source.get(), source});
-    lastHandedOut = source;
-    return source;
+    std::rotate(kept.begin(), found, found + 1);
+    return kept.front().second;
 }
 
-std::size_t TJpegCache::Size() const {
-    const std::lock_guard lock(mutex);
-    return entries.size();
-}
-
-void TJpegCache::Forget(std::size_t hash, const TJpegSource* source) {
-    const std::lock_guard lock(mutex);
-    const auto [first, last] = entries.equal_range(hash);
-    for (auto it = first; it != last; ++it) {
-        if (it->second.source == source) {
-            entries.erase(it);
+void TJpegCache::Keep(const TFileStamp& stamp, std::shared_ptr<const TJpegSource> source) {
+    // A file of the same device and inode has changed since it was kept.
+    std::erase_if(kept, [&](const auto& entry) {
+        return entry.first.device == stamp.device && entry.first.inode == stamp.inode;
+    });
+    kept.insert(kept.begin(), {stamp, std::move(source)});
+    std::int64_t bytes = 0;
+    for (std::size_t i = 1; i < kept.size(); ++i) {
+        bytes += static_cast<std::int64_t>(kept[i].second->ByteCount());
+        if (i == kMostFiles || bytes > kMostBytes) {
+            kept.resize(i);
             return;
         }
     }

@@ -1,36 +1,32 @@
 #pragma once
+#include "picture/PictureFile.h"
+
 #include <cstddef>
-#include <cstdint>
 #include <memory>
-#include <mutex>
-#include <span>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TJpegSource;
 
-// Hands out one shared source per distinct byte string, so that a board of cells loading the same
-// file decodes it once. It holds only weak references: a source dies with its last picture and
-// takes its entry with it, so the cache never outgrows the pictures alive.
-class TJpegCache : public std::enable_shared_from_this<TJpegCache> {
+// The pictures of the last few files read, by their stamps: a board's cells load one file after
+// another, and every Ok press loads the placeholder again, which is then neither read nor
+// decoded again while its file stays as it was.
+class TJpegCache {
 public:
-    static const std::shared_ptr<TJpegCache>& Instance();
+    static TJpegCache& Instance();
 
-    // The live source with exactly these bytes, or a new one with a copy of them; throws
-    // TPictureError like TJpegSource for a new one, and then remembers nothing.
-    std::shared_ptr<const TJpegSource> Get(std::span<const std::uint8_t> bytes);
+    // The source last read from a file of this stamp, if it is still kept.
+    std::shared_ptr<const TJpegSource> Find(const TFileStamp& stamp);
+    void Keep(const TFileStamp& stamp, std::shared_ptr<const TJpegSource> source);
 
-    std::size_t Size() const;
+    std::size_t Size() const { return kept.size(); }
+
+    // A question's picture and the placeholder are in use at a time; the rest is room for a
+    // teacher's few pictures that repeat.
+    static constexpr std::size_t kMostFiles = 4;
+    // The files kept besides the newest hold no more bytes than one file may have.
+    static constexpr std::int64_t kMostBytes = TPictureFile::kMostBytes;
 
 private:
-    struct TEntry {
-        const TJpegSource* source; // alive while its entry is here: its deleter erases it first
-        std::weak_ptr<const TJpegSource> weak;
-    };
-
-    void Forget(std::size_t hash, const TJpegSource* source);
-
-    mutable std::mutex mutex;
-    std::unordered_multimap<std::size_t, TEntry> entries;
-    std::weak_ptr<const TJpegSource> lastHandedOut; // the source handed out most recently
+    std::vector<std::pair<TFileStamp, std::shared_ptr<const TJpegSource>>> kept; // newest first
 };

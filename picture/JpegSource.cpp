@@ -2,6 +2,7 @@
 
 #include "picture/Picture.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,7 @@ namespace {
 struct TJpegErrors {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
+    bool tooManyScans;
 };
 
 [[noreturn]] void JumpOut(j_common_ptr cinfo) {
@@ -36,7 +38,19 @@ jpeg_error_mgr* InstallErrors(TJpegErrors& errors) {
     jpeg_error_mgr* manager = jpeg_std_error(&errors.manager);
     manager->error_exit = JumpOut;
     manager->output_message = StaySilent;
+    errors.tooManyScans = false;
     return manager;
+}
+
+// Called by libjpeg between the rows of every scan as it reads them, so that a picture of more
+// scans than any real one stops right after the scan header past the limit.
+void WatchScans(j_common_ptr cinfo) {
+    const auto* decompressor = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (decompressor->input_scan_number > TPicture::kMostScans) {
+        auto* errors = reinterpret_cast<TJpegErrors*>(cinfo->err);
+        errors->tooManyScans = true;
+        std::longjmp(errors->jump, 1);
+    }
 }
 
 struct THeader {
@@ -66,27 +80,42 @@ bool ReadHeader(const std::uint8_t* data, std::size_t size, THeader* header, int
     return true;
 }
 
-// Where the decoded rows go: the caller sizes the buffer from the header, because the setjmp
-// function below must not own anything that allocates.
+// Where the decoded rows go: the caller allocates both buffers from the header, because the
+// setjmp function below must not own anything that allocates.
 struct TTarget {
-    std::uint8_t* pixels;
-    std::size_t bytesPerLine;
-    JDIMENSION width;
+    JDIMENSION width; // of the whole picture
     JDIMENSION height;
     int components;
+    JDIMENSION left; // the part wanted, inside the picture
+    JDIMENSION top;
+    JDIMENSION partWidth;
+    JDIMENSION partHeight;
+    std::uint8_t* pixels; // partHeight rows of bytesPerLine
+    std::size_t bytesPerLine;
+    std::uint8_t* row; // one whole row of the picture
     std::uint32_t palette[256];
     int paletteSize;
+    bool tooManyScans;
 };
 
+// Only the rows down to the part's last are decoded, and of a colour picture only the columns
+// around the part: an iMCU more on each side than the part, so that the smooth upsampling of
+// colour, which treats the edges of a cropped row as the picture's, keeps the part's pixels
+// exactly those of the whole decode. A grey picture goes through the quantizer's dither, whose
+// errors run along every row and down to the next: its rows are decoded whole from the top.
 bool DecodeInto(const std::uint8_t* data, std::size_t size, TTarget* target) {
     jpeg_decompress_struct cinfo;
     TJpegErrors errors;
+    jpeg_progress_mgr progress;
     cinfo.err = InstallErrors(errors);
     if (setjmp(errors.jump)) {
+        target->tooManyScans = errors.tooManyScans;
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    progress.progress_monitor = WatchScans;
+    cinfo.progress = &progress;
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
     cinfo.do_block_smoothing = TRUE;
@@ -112,31 +141,66 @@ bool DecodeInto(const std::uint8_t* data, std::size_t size, TTarget* target) {
             target->palette[i] = 0xff000000u | grey << 16 | grey << 8 | grey;
         }
     }
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = target->pixels + cinfo.output_scanline * target->bytesPerLine;
+    const JDIMENSION bottom = target->top + target->partHeight;
+    JDIMENSION cropLeft = 0;
+    if (!cinfo.quantize_colors) {
+        const JDIMENSION across = static_cast<JDIMENSION>(cinfo.max_h_samp_factor * DCTSIZE);
+        const JDIMENSION down = static_cast<JDIMENSION>(cinfo.max_v_samp_factor * DCTSIZE);
+        cropLeft = target->left > across ? target->left - across : 0;
+        const JDIMENSION cropRight =
+            std::min(target->width, target->left + target->partWidth + across);
+        if (cropLeft > 0 || cropRight < target->width) {
+            JDIMENSION cropWidth = cropRight - cropLeft;
+            jpeg_crop_scanline(&cinfo, &cropLeft, &cropWidth);
+        }
+        if (target->top > down) {
+            jpeg_skip_scanlines(&cinfo, target->top - down);
+        }
+    }
+    const std::size_t components = static_cast<std::size_t>(target->components);
+    const std::uint8_t* wanted = target->row + (target->left - cropLeft) * components;
+    while (cinfo.output_scanline < bottom) {
+        JSAMPROW row = target->row;
         if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) {
             jpeg_destroy_decompress(&cinfo);
             return false;
         }
+        const JDIMENSION y = cinfo.output_scanline - 1;
+        if (y >= target->top) {
+            std::copy(wanted, wanted + target->partWidth * components,
+                      target->pixels + (y - target->top) * target->bytesPerLine);
+        }
     }
-    // Every row is out; jpeg_finish_decompress would only read on to the end marker, and an
-    // error there would throw away a complete picture.
+    // Every row wanted is out; jpeg_finish_decompress would only read on to the end marker, and
+    // an error there would throw away a complete picture.
     jpeg_destroy_decompress(&cinfo);
     return true;
 }
 
 // Rows padded to whole 32-bit words, the layout QImage can wrap in place.
-std::shared_ptr<TImage> BlankImage(int width, int height, TImage::TFormat format,
+std::shared_ptr<TImage> BlankImage(const TPictureRect& place, TImage::TFormat format,
                                    std::uint8_t fill) {
     auto image = std::make_shared<TImage>();
-    image->width = width;
-    image->height = height;
+    image->left = place.left;
+    image->top = place.top;
+    image->width = place.width;
+    image->height = place.height;
     image->format = format;
     const int components = format == TImage::TFormat::Indexed8 ? 1 : 3;
-    image->bytesPerLine = (width * components + 3) / 4 * 4;
-    image->pixels.assign(
-        static_cast<std::size_t>(image->bytesPerLine) * static_cast<std::size_t>(height), fill);
+    image->bytesPerLine = (place.width * components + 3) / 4 * 4;
+    image->pixels.assign(static_cast<std::size_t>(image->bytesPerLine) *
+                             static_cast<std::size_t>(place.height),
+                         fill);
     return image;
+}
+
+bool operator==(const TPictureRect& one, const TPictureRect& other) {
+    return one.left == other.left && one.top == other.top && one.width == other.width &&
+           one.height == other.height;
+}
+
+std::string TooManyScans() {
+    return "JPEG error: more than " + std::to_string(TPicture::kMostScans) + " scans";
 }
 
 } // namespace
@@ -147,9 +211,9 @@ TJpegSource::TJpegSource(std::vector<std::uint8_t> bytes) : bytes(std::move(byte
     if (!ReadHeader(this->bytes.data(), this->bytes.size(), &header, &code)) {
         throw TPictureError("JPEG error #" + std::to_string(code));
     }
-    // The whole picture is decoded at full scale when it is first drawn, and a header of a few
-    // bytes may promise thousands of millions of pixels: that would end the program for want of
-    // memory instead of showing the error box, so such a picture is refused here.
+    // The whole picture may be decoded at full scale, and a header of a few bytes may promise
+    // thousands of millions of pixels: that would end the program for want of memory instead of
+    // showing the error box, so such a picture is refused here.
     if (std::int64_t{header.width} * header.height > kMostPixels) {
         throw TPictureError("JPEG error #" + std::to_string(JERR_IMAGE_TOO_BIG));
     }
@@ -159,25 +223,63 @@ TJpegSource::TJpegSource(std::vector<std::uint8_t> bytes) : bytes(std::move(byte
 }
 
 std::shared_ptr<const TImage> TJpegSource::Image() const {
-    std::call_once(decoded, [this] { image = Decode(); });
+    if (!image) {
+        image = Decode({0, 0, width, height});
+    }
     return image;
 }
 
-std::shared_ptr<const TImage> TJpegSource::Decode() const {
+std::shared_ptr<const TImage> TJpegSource::Part(const TPictureRect& wanted) const {
+    const int left = std::clamp(wanted.left, 0, width);
+    const int top = std::clamp(wanted.top, 0, height);
+    const int right = std::clamp(wanted.left + wanted.width, left, width);
+    const int bottom = std::clamp(wanted.top + wanted.height, top, height);
+    const TPictureRect part{left, top, right - left, bottom - top};
+    if (tooManyScans) {
+        throw TPictureError(TooManyScans());
+    }
+    for (const auto& held : parts) {
+        if (TPictureRect{held->left, held->top, held->width, held->height} == part) {
+            return held;
+        }
+    }
+    auto decoded = Decode(part);
+    if (tooManyScans) {
+        throw TPictureError(TooManyScans());
+    }
+    if (parts.size() == kPartsKept) {
+        parts.erase(parts.begin());
+    }
+    parts.push_back(decoded);
+    return decoded;
+}
+
+std::shared_ptr<const TImage> TJpegSource::Decode(const TPictureRect& part) const {
+    const TImage::TFormat format = grayscale ? TImage::TFormat::Indexed8 : TImage::TFormat::Rgb24;
+    auto decoded = BlankImage(part, format, 0);
+    if (part.width == 0 || part.height == 0) {
+        return decoded;
+    }
     ++decodeCount;
-    auto decoded = BlankImage(width, height,
-                              grayscale ? TImage::TFormat::Indexed8 : TImage::TFormat::Rgb24, 0);
     TTarget target{};
-    target.pixels = decoded->pixels.data();
-    target.bytesPerLine = static_cast<std::size_t>(decoded->bytesPerLine);
     target.width = static_cast<JDIMENSION>(width);
     target.height = static_cast<JDIMENSION>(height);
     target.components = grayscale ? 1 : 3;
+    target.left = static_cast<JDIMENSION>(part.left);
+    target.top = static_cast<JDIMENSION>(part.top);
+    target.partWidth = static_cast<JDIMENSION>(part.width);
+    target.partHeight = static_cast<JDIMENSION>(part.height);
+    target.pixels = decoded->pixels.data();
+    target.bytesPerLine = static_cast<std::size_t>(decoded->bytesPerLine);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) *
+                                  static_cast<std::size_t>(target.components));
+    target.row = row.data();
     if (DecodeInto(bytes.data(), bytes.size(), &target)) {
         decoded->palette.assign(target.palette, target.palette + target.paletteSize);
         return decoded;
     }
-    // Damaged past what the decoder fills in: one flat colour of the picture's own size, so the
-    // cell keeps its place on the board rather than show a half-drawn picture.
-    return BlankImage(width, height, TImage::TFormat::Rgb24, 128);
+    tooManyScans = target.tooManyScans;
+    // Damaged past what the decoder fills in: one flat colour, so the cell keeps its place on
+    // the board rather than show a half-drawn picture.
+    return BlankImage(part, TImage::TFormat::Rgb24, 128);
 }

@@ -1,25 +1,27 @@
 #pragma once
-#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 struct TImage;
+struct TPictureRect;
 
-// The bytes of one JPEG file with its header checked, decoded through libjpeg the first time
-// its image is asked for. Every picture loaded from these bytes shares one source.
+// The bytes of one JPEG file with its header checked, decoded through libjpeg when the whole
+// image or a part of it is asked for. Every picture loaded from these bytes shares one source.
 class TJpegSource {
 public:
     // Throws TPictureError "JPEG error #N" when libjpeg rejects the header, and when the header
     // promises more than kMostPixels.
     explicit TJpegSource(std::vector<std::uint8_t> bytes);
 
-    const std::vector<std::uint8_t>& Bytes() const { return bytes; }
+    std::size_t ByteCount() const { return bytes.size(); }
     int Width() const { return width; }
     int Height() const { return height; }
-    // Never fails: a fatal decoder error gives a mid-grey picture of the header's size.
+    // Never fails: a fatal decoder error, or too many scans, gives a mid-grey picture of the
+    // header's size.
     std::shared_ptr<const TImage> Image() const;
+    // Throws TPictureError for a picture with more than TPicture::kMostScans scans.
+    std::shared_ptr<const TImage> Part(const TPictureRect& part) const;
 
     static long DecodeCount() { return decodeCount; }
 
@@ -28,14 +30,18 @@ public:
     static constexpr std::int64_t kMostPixels = std::int64_t{8192} * 8192;
 
 private:
-    std::shared_ptr<const TImage> Decode() const;
+    // A picture's cells ask for two parts at most: the first cell centres its picture.
+    static constexpr std::size_t kPartsKept = 4;
+
+    std::shared_ptr<const TImage> Decode(const TPictureRect& part) const;
 
     std::vector<std::uint8_t> bytes;
     int width = 0;
     int height = 0;
     bool grayscale = false;
-    mutable std::once_flag decoded;
     mutable std::shared_ptr<const TImage> image;
+    mutable std::vector<std::shared_ptr<const TImage>> parts; // the most recent last
+    mutable bool tooManyScans = false;
 
-    static inline std::atomic<long> decodeCount = 0;
+    static inline long decodeCount = 0;
 };

@@ -7,15 +7,17 @@
 
 class TJpegSource;
 
-// A file that cannot be opened, or whose JPEG header is not valid; what() is the user's message.
+// A file that cannot be opened, or a picture that cannot be shown; what() is the user's message.
 class TPictureError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// Decoded pixels, shared by every picture loaded from the same bytes.
+// Decoded pixels: the whole picture, or a part of it.
 struct TImage {
     enum class TFormat { Rgb24, Indexed8 };
+    int left = 0; // where these pixels lie in the whole picture
+    int top = 0;
     int width = 0;
     int height = 0;
     int bytesPerLine = 0; // a multiple of 4, so that a QImage can wrap the rows without a copy
@@ -24,22 +26,50 @@ struct TImage {
     std::vector<std::uint32_t> palette; // Indexed8 only: 0xffRRGGBB per index
 };
 
-// A JPEG picture: its bytes read whole and its header checked on load, decoded the first
-// time it is drawn. Copies are cheap and share the decoded image.
+// A rectangle of a picture's pixels.
+struct TPictureRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// A JPEG picture: its bytes read and its header checked on load, decoded when asked for. Copies
+// are cheap and share what has been decoded. Pictures belong to the user-interface thread: none
+// of this may be used from two threads.
+//
+// What the program shows of a picture file is Load followed by Part for the rectangle that a
+// cell shows; a checker that decodes what a cell shows calls the same two.
 class TPicture {
 public:
-    // Throws TPictureError: "Cannot open file \"<absolute path>\". <strerror>" or "JPEG error #N".
+    // Throws TPictureError: "Cannot open file \"<absolute path>\". <reason>" for a file that
+    // cannot be opened or read, is no regular file or is longer than TPictureFile::kMostBytes,
+    // or "JPEG error #N" when the header is not valid. A file unchanged since it was last read
+    // (the same file, size and modification time) is not read again.
     static TPicture Load(const std::string& path);
     // For pictures compiled into the program; throws TPictureError like Load.
     static TPicture FromBytes(const std::vector<std::uint8_t>& bytes);
 
     int Width() const;  // from the header
     int Height() const; // from the header
-    // Decodes on the first call. Never throws: a picture whose data turns out to be damaged
-    // beyond what the decoder can fill in comes back as a mid-grey square of the header's size.
-    std::shared_ptr<const TImage> Image() const;
 
-    // How many pictures this process has decoded so far: pictures loaded from identical bytes
+    // The whole picture, decoded on the first call. Never throws: a picture whose data turns out
+    // to be damaged beyond what the decoder can fill in, or that has more scans than
+    // kMostScans, comes back as a mid-grey square of the header's size.
+    std::shared_ptr<const TImage> Image() const;
+    // The pixels of `part` that lie in the picture, the same as Image() has there, decoded from
+    // no more of the file than they need and held without the rest of the picture. A damaged
+    // picture gives mid-grey as Image() does. Throws TPictureError "JPEG error: more than 100
+    // scans" for a picture with more than kMostScans scans.
+    std::shared_ptr<const TImage> Part(TPictureRect part) const;
+
+    // Each scan of a progressive picture is a pass over the whole picture: a file of a few
+    // kilobytes may ask for thousands. Real encoders write 10 scans for a colour picture and 6
+    // for a grey one, and those that tune their scans stay within a few dozen; at 100, the
+    // largest picture takes well under a second to refuse, where 500 took three.
+    static constexpr int kMostScans = 100;
+
+    // How many decodes this process has made so far: pictures loaded from an unchanged file
     // decode once between them, which only this count can show.
     static long DecodeCount();
 

@@ -1,5 +1,6 @@
 // Pictures whose header promises more pixels than the program will decode. The fuzzer found the
 // first of these: 222 bytes whose header asks for a 10 GB image when the cell is first drawn.
+#include "TestJpegs.h"
 #include "picture/Picture.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,6 @@
 #include <jerror.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,25 +18,8 @@ namespace {
 const std::string kFixtures = TIKVARA_PICTURE_FIXTURES;
 const std::string kTooBig = "JPEG error #" + std::to_string(JERR_IMAGE_TOO_BIG);
 
-std::vector<std::uint8_t> BytesOf(const std::string& name) {
-    std::ifstream in(kFixtures + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The baseline fixture with the size in its frame header replaced.
 std::vector<std::uint8_t> BaselineOfSize(int width, int height) {
-    std::vector<std::uint8_t> bytes = BytesOf("baseline.jpg");
-    for (std::size_t i = 0; i + 8 < bytes.size(); ++i) {
-        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
-            bytes[i + 5] = static_cast<std::uint8_t>(height >> 8);
-            bytes[i + 6] = static_cast<std::uint8_t>(height);
-            bytes[i + 7] = static_cast<std::uint8_t>(width >> 8);
-            bytes[i + 8] = static_cast<std::uint8_t>(width);
-            return bytes;
-        }
-    }
-    ADD_FAILURE() << "baseline.jpg has no baseline frame header";
-    return bytes;
+    return WithSize(BytesOf(kFixtures + "/baseline.jpg"), width, height);
 }
 
 std::string ErrorOf(std::vector<std::uint8_t> bytes) {
@@ -72,7 +54,7 @@ TEST(LargePicture, IsRefusedOnLoadBeyondTheLimit) {
 }
 
 TEST(LargePicture, FuzzerFindingIsRefusedBeforeItIsDrawn) {
-    EXPECT_EQ(ErrorOf(BytesOf("huge-arithmetic.jpg")), kTooBig);
+    EXPECT_EQ(ErrorOf(BytesOf(kFixtures + "/huge-arithmetic.jpg")), kTooBig);
 }
 
 } // namespace

@@ -1,26 +1,18 @@
 #include "picture/Picture.h"
-#include "picture/JpegCache.h"
+#include "TestJpegs.h"
+#include "tests/quiz/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <csignal>
-#include <fcntl.h>
-#include <pthread.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -28,11 +20,6 @@ namespace {
 const std::string kFixtures = TIKVARA_PICTURE_FIXTURES;
 
 std::string Fixture(const std::string& name) { return kFixtures + "/" + name; }
-
-std::vector<std::uint8_t> BytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string LoadError(const std::string& path) {
     try {
@@ -96,8 +83,7 @@ TEST(PictureLoad, ReadsAFileLongerThanOneBlockWhole) {
     ASSERT_GT(bytes.size(), 65536u);
     const std::filesystem::path path = std::filesystem::temp_directory_path() /
                                        ("tikvara-long-" + std::to_string(getpid()) + ".jpg");
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    WriteBytes(path.string(), bytes);
 
     const TPicture picture = TPicture::Load(path.string());
     std::filesystem::remove(path);
@@ -106,36 +92,6 @@ TEST(PictureLoad, ReadsAFileLongerThanOneBlockWhole) {
     const TRgb corner = PixelAt(*picture.Image(), 4, 4);
     EXPECT_GT(corner.r, 200);
     EXPECT_LT(corner.g, 60);
-}
-
-// Some network file systems give less than asked for in the middle of a file, as a pipe does
-// while its writer has not written everything: a part that does not end like a picture is not
-// taken for the whole file.
-TEST(PictureLoad, ReadsOnAfterAShortReadThatDoesNotEndThePicture) {
-    const std::vector<std::uint8_t> bytes = BytesOf(Fixture("baseline.jpg"));
-    ASSERT_GT(bytes.size(), 100u);
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("tikvara-pipe-" + std::to_string(getpid()));
-    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
-    std::thread writer([&] {
-        // A reader that stopped early must not end the test with SIGPIPE.
-        sigset_t pipeSignal;
-        sigemptyset(&pipeSignal);
-        sigaddset(&pipeSignal, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-        const int out = ::open(path.c_str(), O_WRONLY);
-        (void)!::write(out, bytes.data(), 100);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        (void)!::write(out, bytes.data() + 100, bytes.size() - 100);
-        ::close(out);
-    });
-    std::optional<TPicture> picture;
-    EXPECT_NO_THROW(picture = TPicture::Load(path.string()));
-    writer.join();
-    std::filesystem::remove(path);
-    ASSERT_TRUE(picture.has_value());
-    EXPECT_EQ(picture->Width(), 37);
-    EXPECT_EQ(picture->Height(), 23);
 }
 
 TEST(PictureLoad, BuiltInBytesAreCheckedLikeFiles) {
@@ -242,11 +198,24 @@ TEST(PictureImage, GrayscaleKeepsAtMost236GreyLevels) {
     EXPECT_LE(levels.size(), 236u);
 }
 
-TEST(PictureSharing, FortyEightCellsOfOneFileDecodeOnce) {
+// Fresh copies of the fixtures: files that this process has not read before.
+class PictureSharing : public ::testing::Test {
+protected:
+    std::string Copy(const std::string& name) const {
+        const std::filesystem::path path = folder.Path() / name;
+        if (!std::filesystem::exists(path)) {
+            std::filesystem::copy_file(Fixture(name), path);
+        }
+        return path.string();
+    }
+    TTempFolder folder;
+};
+
+TEST_F(PictureSharing, FortyEightCellsOfOneFileDecodeOnce) {
     const long before = TPicture::DecodeCount();
     std::vector<TPicture> cells;
     for (int i = 0; i < 48; ++i) {
-        cells.push_back(TPicture::Load(Fixture("baseline.jpg")));
+        cells.push_back(TPicture::Load(Copy("baseline.jpg")));
     }
     EXPECT_EQ(TPicture::DecodeCount(), before) << "decoding waits for the first drawing";
     const auto first = cells.front().Image();
@@ -255,50 +224,19 @@ TEST(PictureSharing, FortyEightCellsOfOneFileDecodeOnce) {
     }
     EXPECT_EQ(TPicture::DecodeCount(), before + 1);
 
-    const TPicture other = TPicture::Load(Fixture("progressive.jpg"));
+    const TPicture other = TPicture::Load(Copy("progressive.jpg"));
     EXPECT_NE(other.Image(), first);
     EXPECT_EQ(TPicture::DecodeCount(), before + 2);
 }
 
-TEST(PictureSharing, FilesLoadedInTurnStillShareTheirDecodes) {
+TEST_F(PictureSharing, FilesLoadedInTurnStillShareTheirDecodes) {
     const long before = TPicture::DecodeCount();
-    const TPicture first = TPicture::Load(Fixture("baseline.jpg"));
-    const TPicture other = TPicture::Load(Fixture("progressive.jpg"));
-    const TPicture again = TPicture::Load(Fixture("baseline.jpg"));
+    const TPicture first = TPicture::Load(Copy("baseline.jpg"));
+    const TPicture other = TPicture::Load(Copy("progressive.jpg"));
+    const TPicture again = TPicture::Load(Copy("baseline.jpg"));
     EXPECT_EQ(again.Image(), first.Image());
     EXPECT_NE(other.Image(), first.Image());
     EXPECT_EQ(TPicture::DecodeCount(), before + 2);
-}
-
-TEST(PictureSharing, ForgetsPicturesNobodyHolds) {
-    const std::size_t entries = TJpegCache::Instance()->Size();
-    {
-        const TPicture picture = TPicture::Load(Fixture("baseline.jpg"));
-        picture.Image();
-        EXPECT_EQ(TJpegCache::Instance()->Size(), entries + 1);
-    }
-    EXPECT_EQ(TJpegCache::Instance()->Size(), entries);
-    const long before = TPicture::DecodeCount();
-    TPicture::Load(Fixture("baseline.jpg")).Image();
-    EXPECT_EQ(TPicture::DecodeCount(), before + 1);
-}
-
-TEST(PictureSharing, EveryLoadReadsTheFileAgain) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tikvara-picture-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string path = (folder / "1.jpg").string();
-    std::filesystem::copy_file(Fixture("baseline.jpg"), path);
-    const TPicture kept = TPicture::Load(path);
-
-    std::filesystem::copy_file(Fixture("text.jpg"), path,
-                               std::filesystem::copy_options::overwrite_existing);
-    EXPECT_EQ(LoadError(path), "JPEG error #53");
-    std::filesystem::copy_file(Fixture("gray.jpg"), path,
-                               std::filesystem::copy_options::overwrite_existing);
-    EXPECT_EQ(TPicture::Load(path).Width(), 255);
-    EXPECT_EQ(kept.Width(), 37);
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -1,0 +1,86 @@
+#include "picture/PictureFile.h"
+
+#include "picture/Picture.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool TFileStamp::operator==(const TFileStamp& other) const {
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+}
+
+TPictureFile::TPictureFile(const std::string& path) : path(path) {
+    do {
+        file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } while (file < 0 && errno == EINTR);
+    if (file < 0) {
+        Refuse(std::strerror(errno));
+    }
+    struct stat status {};
+    const char* refused = nullptr;
+    if (::fstat(file, &status) != 0) {
+        refused = std::strerror(errno);
+    } else if (S_ISDIR(status.st_mode)) {
+        refused = std::strerror(EISDIR);
+    } else if (!S_ISREG(status.st_mode)) {
+        refused = "Not a regular file";
+    } else if (status.st_size > kMostBytes) {
+        refused = std::strerror(EFBIG);
+    }
+    if (refused != nullptr) {
+        // The destructor does not run for a constructor that throws.
+        ::close(file);
+        Refuse(refused);
+    }
+    stamp = {status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+}
+
+TPictureFile::~TPictureFile() {
+    if (file >= 0) {
+        ::close(file);
+    }
+}
+
+// Plain system calls: a board loads its picture once per cell, and stdio's own buffer,
+// allocation and copy were most of a load. The first read asks for one byte more than the file
+// holds, so that a file that has grown since it was opened shows; a file on a network file
+// system may give less than asked for in the middle, so reading goes on until the file's size is
+// in, and past it only while the file goes on.
+std::vector<std::uint8_t> TPictureFile::ReadAll() const {
+    const auto known = static_cast<std::size_t>(stamp.size);
+    std::vector<std::uint8_t> bytes(known + 1);
+    std::size_t size = 0;
+    for (;;) {
+        if (size == bytes.size()) {
+            if (size > static_cast<std::size_t>(kMostBytes)) {
+                Refuse(std::strerror(EFBIG));
+            }
+            bytes.resize(std::min(2 * size, static_cast<std::size_t>(kMostBytes) + 1));
+        }
+        const ssize_t got = ::read(file, bytes.data() + size, bytes.size() - size);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            Refuse(std::strerror(errno));
+        }
+        size += static_cast<std::size_t>(got);
+        if (got == 0 || (size == known && size < bytes.size())) {
+            bytes.resize(size);
+            return bytes;
+        }
+    }
+}
+
+void TPictureFile::Refuse(const char* reason) const {
+    std::error_code failed;
+    const std::filesystem::path full = std::filesystem::absolute(path, failed);
+    const std::string shown = failed ? path : full.lexically_normal().string();
+    throw TPictureError("Cannot open file \"" + shown + "\". " + reason);
+}

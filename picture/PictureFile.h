@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// Which file, and which version of it: a file whose stamp has not changed since it was read is
+// taken to hold the bytes it held then.
+struct TFileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::timespec modified{};
+
+    bool operator==(const TFileStamp& other) const;
+};
+
+// A picture file of the data folder, open for reading. Only a regular file is taken: a FIFO, a
+// device or a folder named like a picture is refused, and opening never blocks, so that a FIFO
+// cannot hold the program in open(). A file larger than any real picture is refused unread.
+class TPictureFile {
+public:
+    // 64 MiB. A 48-megapixel phone photo takes 10 to 25 MB, and the largest picture decoded,
+    // 8192 x 8192, at the highest quality about 40 MB; a longer file is no picture of ours, and
+    // reading it whole would take seconds and as much memory as it is long.
+    static constexpr std::int64_t kMostBytes = std::int64_t{64} << 20;
+
+    // Throws TPictureError "Cannot open file \"<absolute path>\". <reason>".
+    explicit TPictureFile(const std::string& path);
+    ~TPictureFile();
+    TPictureFile(const TPictureFile&) = delete;
+    TPictureFile& operator=(const TPictureFile&) = delete;
+
+    const TFileStamp& Stamp() const { return stamp; }
+    // The file's bytes. Reads at most kMostBytes + 1 of them, and throws like the constructor
+    // when the file has grown past kMostBytes since it was opened.
+    std::vector<std::uint8_t> ReadAll() const;
+
+private:
+    [[noreturn]] void Refuse(const char* reason) const;
+
+    std::string path;
+    int file = -1;
+    TFileStamp stamp;
+};

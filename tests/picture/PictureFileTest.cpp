@@ -1,0 +1,178 @@
+// What Load takes of a file named like a picture: only a regular file, never blocking in open,
+// never reading more than a picture's bytes, and not reading a file again that has not changed.
+#include "picture/PictureFile.h"
+#include "TestJpegs.h"
+#include "picture/JpegCache.h"
+#include "picture/Picture.h"
+#include "tests/quiz/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string kFixtures = TIKVARA_PICTURE_FIXTURES;
+
+std::string LoadError(const std::string& path) {
+    try {
+        TPicture::Load(path);
+    } catch (const TPictureError& error) {
+        return error.what();
+    }
+    return "(loaded)";
+}
+
+// LoadError in a child process that an alarm ends: a load that blocks fails the test instead of
+// holding it.
+std::string LoadErrorWithin(const std::string& path, unsigned seconds) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) {
+        return "(no pipe)";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        ::alarm(seconds);
+        const std::string error = LoadError(path);
+        (void)!::write(pipe[1], error.data(), error.size());
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    std::string error;
+    char buffer[512];
+    ssize_t got;
+    while ((got = ::read(pipe[0], buffer, sizeof buffer)) > 0) {
+        error.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) {
+        return WTERMSIG(status) == SIGALRM ? "(hung)" : "(killed)";
+    }
+    return error;
+}
+
+std::string CannotOpen(const std::filesystem::path& path, const std::string& reason) {
+    return "Cannot open file \"" + path.string() + "\". " + reason;
+}
+
+void SetModified(const std::filesystem::path& path, std::timespec when) {
+    const std::timespec times[2] = {when, when};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << std::strerror(errno);
+}
+
+std::timespec Modified(const std::filesystem::path& path) {
+    struct stat status {};
+    ::stat(path.c_str(), &status);
+    return status.st_mtim;
+}
+
+class PictureFile : public ::testing::Test {
+protected:
+    std::filesystem::path At(const std::string& name) const { return folder.Path() / name; }
+    TTempFolder folder;
+};
+
+TEST_F(PictureFile, RefusesWhatIsNoRegularFileWithoutBlocking) {
+    ASSERT_EQ(::mkfifo(At("1.jpg").c_str(), 0600), 0) << std::strerror(errno);
+    std::filesystem::create_symlink("/dev/zero", At("2.jpg"));
+    struct TCase {
+        const char* name;
+        const char* file;
+        std::string reason;
+    };
+    const TCase cases[] = {
+        {"a FIFO that no one writes", "1.jpg", "Not a regular file"},
+        {"a link to a device that never ends", "2.jpg", "Not a regular file"},
+        {"nothing", "3.jpg", std::strerror(ENOENT)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LoadErrorWithin(At(c.file), 10), CannotOpen(At(c.file), c.reason));
+    }
+}
+
+// A sparse file takes no room on disk, so these cost nothing to make; read, the first would take
+// the machine's memory.
+TEST_F(PictureFile, RefusesAFileLongerThanAnyPictureUnread) {
+    std::vector<std::uint8_t> atTheLimit = BytesOf(kFixtures + "/baseline.jpg");
+    atTheLimit.resize(static_cast<std::size_t>(TPictureFile::kMostBytes));
+    WriteBytes(At("1.jpg"), atTheLimit);
+    struct TCase {
+        const char* name;
+        std::int64_t size;
+    };
+    const TCase cases[] = {
+        {"64 GiB", std::int64_t{64} << 30},
+        {"one byte over the limit", TPictureFile::kMostBytes + 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path = At("2.jpg");
+        WriteBytes(path, {});
+        std::filesystem::resize_file(path, static_cast<std::uintmax_t>(c.size));
+        EXPECT_EQ(LoadErrorWithin(path, 10), CannotOpen(path, std::strerror(EFBIG)));
+    }
+    // Trailing bytes after the end marker are no concern of the decoder's.
+    EXPECT_EQ(TPicture::Load(At("1.jpg")).Width(), 37);
+}
+
+TEST_F(PictureFile, ReadsAFileAgainOnlyWhenItHasChanged) {
+    const std::filesystem::path path = At("1.jpg");
+    const std::vector<std::uint8_t> baseline = BytesOf(kFixtures + "/baseline.jpg");
+    WriteBytes(path, baseline);
+    EXPECT_EQ(TPicture::Load(path).Width(), 37);
+    const std::timespec read = Modified(path);
+
+    // Other bytes of the same length, with the time of the file as it was read: taken for the
+    // same file, so the picture read before stays.
+    WriteBytes(path, WithSize(baseline, 36, 23));
+    SetModified(path, read);
+    EXPECT_EQ(TPicture::Load(path).Width(), 37);
+
+    SetModified(path, {read.tv_sec + 1, read.tv_nsec});
+    EXPECT_EQ(TPicture::Load(path).Width(), 36);
+    WriteBytes(path, BytesOf(kFixtures + "/text.jpg"));
+    EXPECT_EQ(LoadError(path), "JPEG error #53");
+    WriteBytes(path, BytesOf(kFixtures + "/gray.jpg"));
+    EXPECT_EQ(TPicture::Load(path).Width(), 255);
+}
+
+// The placeholder is loaded at every Ok press between the question pictures.
+TEST_F(PictureFile, AFileLoadedEveryOtherTimeIsReadAndDecodedOnce) {
+    WriteBytes(At("icon.jpg"), BytesOf(kFixtures + "/baseline.jpg"));
+    const long before = TPicture::DecodeCount();
+    for (int question = 1; question <= 3; ++question) {
+        for (int cell = 0; cell < 24; ++cell) {
+            TPicture::Load(At("icon.jpg")).Part({0, 0, 41, 41});
+        }
+        const std::string picture = std::to_string(question) + ".jpg";
+        WriteBytes(At(picture), BytesOf(kFixtures + "/progressive.jpg"));
+        TPicture::Load(At(picture)).Part({0, 0, 41, 41});
+    }
+    EXPECT_EQ(TPicture::DecodeCount(), before + 4);
+}
+
+TEST_F(PictureFile, KeepsTheLastFewFilesOnly) {
+    const std::vector<std::uint8_t> baseline = BytesOf(kFixtures + "/baseline.jpg");
+    for (std::size_t file = 0; file <= TJpegCache::kMostFiles; ++file) {
+        WriteBytes(At(std::to_string(file) + ".jpg"), baseline);
+        TPicture::Load(At(std::to_string(file) + ".jpg")).Part({0, 0, 41, 41});
+        EXPECT_LE(TJpegCache::Instance().Size(), TJpegCache::kMostFiles);
+    }
+    const long before = TPicture::DecodeCount();
+    TPicture::Load(At("0.jpg")).Part({0, 0, 41, 41});
+    EXPECT_EQ(TPicture::DecodeCount(), before + 1) << "the oldest file is read again";
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+#include "TestJpegs.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include <jpeglib.h>
+
+std::vector<std::uint8_t> NoisyJpeg(const TJpegRecipe& recipe) {
+    jpeg_compress_struct compressor{};
+    jpeg_error_mgr errors{};
+    compressor.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&compressor);
+    unsigned char* buffer = nullptr;
+    unsigned long length = 0;
+    jpeg_mem_dest(&compressor, &buffer, &length);
+    const int components = recipe.grey ? 1 : 3;
+    compressor.image_width = static_cast<JDIMENSION>(recipe.width);
+    compressor.image_height = static_cast<JDIMENSION>(recipe.height);
+    compressor.input_components = components;
+    compressor.in_color_space = recipe.grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&compressor);
+    jpeg_set_quality(&compressor, 85, TRUE);
+    if (!recipe.grey) {
+        compressor.comp_info[0].h_samp_factor = recipe.hSampling;
+        compressor.comp_info[0].v_samp_factor = recipe.vSampling;
+    }
+    compressor.restart_in_rows = recipe.restartRows;
+    if (recipe.progressive) {
+        jpeg_simple_progression(&compressor);
+    }
+    jpeg_start_compress(&compressor, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(recipe.width * components));
+    std::uint32_t noise = 2463534242u;
+    while (compressor.next_scanline < compressor.image_height) {
+        const int y = static_cast<int>(compressor.next_scanline);
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            // Gradients that differ per channel, under noise that reaches every block's detail.
+            const int x = static_cast<int>(i) / components;
+            const int channel = static_cast<int>(i) % components;
+            const int level = (x * (channel + 1) + y * (3 - channel)) % 256;
+            row[i] = static_cast<JSAMPLE>((level + static_cast<int>(noise % 64)) % 256);
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&compressor, rows, 1);
+    }
+    jpeg_finish_compress(&compressor);
+    std::vector<std::uint8_t> bytes(buffer, buffer + length);
+    jpeg_destroy_compress(&compressor);
+    std::free(buffer);
+    return bytes;
+}
+
+namespace {
+
+void Segment(std::vector<std::uint8_t>& bytes, std::uint8_t marker,
+             const std::vector<std::uint8_t>& payload) {
+    const std::size_t length = payload.size() + 2;
+    bytes.insert(bytes.end(), {0xFF, marker, std::uint8_t(length >> 8), std::uint8_t(length)});
+    bytes.insert(bytes.end(), payload.begin(), payload.end());
+}
+
+} // namespace
+
+std::vector<std::uint8_t> ScanBomb(int width, int height, int scans) {
+    std::vector<std::uint8_t> bytes = {0xFF, 0xD8};
+    std::vector<std::uint8_t> table = {0x00};
+    table.insert(table.end(), 64, 1);
+    Segment(bytes, 0xDB, table);
+    // Progressive frame: 8 bits, one component of id 1, sampled 1 x 1, quantization table 0.
+    Segment(bytes, 0xC2,
+            {8, std::uint8_t(height >> 8), std::uint8_t(height), std::uint8_t(width >> 8),
+             std::uint8_t(width), 1, 1, 0x11, 0});
+    // One Huffman code each, of one bit: a DC difference of 0, an end of block.
+    for (const std::uint8_t tableClass : {0x00, 0x10}) {
+        std::vector<std::uint8_t> huffman = {tableClass, 1};
+        huffman.insert(huffman.end(), 15, 0);
+        huffman.push_back(0);
+        Segment(bytes, 0xC4, huffman);
+    }
+    Segment(bytes, 0xDA, {1, 1, 0x00, 0, 0, 0});
+    for (int scan = 1; scan < scans; ++scan) {
+        Segment(bytes, 0xDA, {1, 1, 0x00, 1, 63, 0});
+    }
+    bytes.insert(bytes.end(), {0xFF, 0xD9});
+    return bytes;
+}
+
+std::vector<std::uint8_t> WithSize(std::vector<std::uint8_t> bytes, int width, int height) {
+    for (std::size_t i = 0; i + 8 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && (bytes[i + 1] == 0xC0 || bytes[i + 1] == 0xC2)) {
+            bytes[i + 5] = static_cast<std::uint8_t>(height >> 8);
+            bytes[i + 6] = static_cast<std::uint8_t>(height);
+            bytes[i + 7] = static_cast<std::uint8_t>(width >> 8);
+            bytes[i + 8] = static_cast<std::uint8_t>(width);
+            return bytes;
+        }
+    }
+    throw std::invalid_argument("no frame header");
+}
+
+std::vector<std::uint8_t> BytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out.flush()) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
