@@ -11,8 +11,7 @@
 namespace {
 
 // QPainter converts a 24-bit image to its own format at every draw, all of it even when only a
-// few pixels are drawn: the stretched background was converted whole at every repaint of a cell
-// in front of it. The cells of a fill all show one decoded picture, so the last conversion is
+// few pixels are drawn. The cells of a fill all show one decoded part, so the last conversion is
 // kept for the next cell to share.
 QImage PaintReady(const std::shared_ptr<const TImage>& image) {
     static std::weak_ptr<const TImage> lastImage;
@@ -39,12 +38,34 @@ TPictureCell::TPictureCell(QWidget* parent, TPlacement placement)
 }
 
 void TPictureCell::SetPicture(const TPicture& shown) {
-    picture = shown;
+    if (placement == TPlacement::Stretched) {
+        picture = shown;
+        drawn = QImage();
+        update();
+        UpdateCellsInFront();
+        return;
+    }
+    // Decoded here rather than at the first paint, so that a picture that cannot be decoded is
+    // refused with the error box before anything changes, not drawn as nothing.
+    const QPoint place = Place(shown.Width(), shown.Height());
+    auto visible = shown.Part({-place.x(), -place.y(), width(), height()});
+    partPlace = place + QPoint(visible->left, visible->top);
+    part = std::move(visible);
     drawn = QImage();
     update();
-    if (placement == TPlacement::Stretched) {
-        UpdateCellsInFront();
+}
+
+std::shared_ptr<const TImage> TPictureCell::Shown() const {
+    return picture ? picture->Image() : part;
+}
+
+// Integer division truncates toward zero, so a picture one pixel larger than the cell still
+// starts at the corner.
+QPoint TPictureCell::Place(int pictureWidth, int pictureHeight) const {
+    if (placement != TPlacement::Centred) {
+        return {0, 0};
     }
+    return {(width() - pictureWidth) / 2, (height() - pictureHeight) / 2};
 }
 
 // Left to show through, the backdrop would be repainted under every repaint of the cell, and
@@ -106,36 +127,48 @@ bool TPictureCell::Covers(const QImage& image, QPoint place) const {
     return !image.isNull() && QRect(place, image.size()).contains(rect());
 }
 
+// Nothing may leave a paint handler: a picture that cannot be drawn, for want of memory above
+// all, draws as the mid-grey of a picture whose data cannot be decoded.
 void TPictureCell::paintEvent(QPaintEvent* event) {
-    if (placement == TPlacement::Stretched) {
+    try {
         QPainter painter(this);
-        const QImage& image = StretchedImage();
-        if (image.isNull()) {
-            painter.fillRect(rect(), palette().window());
-            return;
+        Paint(painter, event->region());
+    } catch (...) {
+        try {
+            QPainter painter(this);
+            painter.fillRect(rect(), QColor(128, 128, 128));
+        } catch (...) {
         }
-        // Under scattered cells, one draw would go through all the clip's spans at once, and
-        // past a hundred spans the painter hands them to a thread pool: draw part by part.
-        const qreal ratio = image.devicePixelRatio();
-        for (const QRect& part : event->region()) {
-            painter.drawImage(part.topLeft(), image,
-                              QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
-        }
+    }
+}
+
+void TPictureCell::Paint(QPainter& painter, const QRegion& region) {
+    if (placement != TPlacement::Stretched) {
+        PaintPart(painter);
         return;
     }
-    if (picture && drawn.isNull()) {
-        drawn = PaintReady(picture->Image());
+    const QImage& image = StretchedImage();
+    if (image.isNull()) {
+        painter.fillRect(rect(), palette().window());
+        return;
+    }
+    // Under scattered cells, one draw would go through all the clip's spans at once, and past a
+    // hundred spans the painter hands them to a thread pool: draw part by part.
+    const qreal ratio = image.devicePixelRatio();
+    for (const QRect& piece : region) {
+        painter.drawImage(piece.topLeft(), image,
+                          QRectF(QPointF(piece.topLeft()) * ratio, QSizeF(piece.size()) * ratio));
+    }
+}
+
+void TPictureCell::PaintPart(QPainter& painter) {
+    if (part && drawn.isNull()) {
+        drawn = PaintReady(part);
     }
     if (drawn.isNull() && !backdrop) {
         return;
     }
-    // Integer division truncates toward zero, so a picture one pixel larger than the cell still
-    // starts at the corner.
-    const QPoint place = placement == TPlacement::Centred ? QPoint((width() - drawn.width()) / 2,
-                                                                   (height() - drawn.height()) / 2)
-                                                          : QPoint(0, 0);
-    QPainter painter(this);
-    if (backdrop && !Covers(drawn, place)) {
+    if (backdrop && !Covers(drawn, partPlace)) {
         const QImage& under = Underlay();
         if (under.isNull()) {
             painter.fillRect(rect(), backdrop->palette().window());
@@ -149,7 +182,7 @@ void TPictureCell::paintEvent(QPaintEvent* event) {
         }
     }
     if (!drawn.isNull()) {
-        painter.drawImage(place, drawn);
+        painter.drawImage(partPlace, drawn);
     }
 }
 
