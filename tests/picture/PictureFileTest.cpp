@@ -4,7 +4,8 @@
 #include "TestJpegs.h"
 #include "picture/JpegCache.h"
 #include "picture/Picture.h"
-#include "tests/quiz/TempFolder.h"
+#include "tests/support/BrokenFile.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -84,21 +85,24 @@ protected:
 };
 
 TEST_F(PictureFile, RefusesWhatIsNoRegularFileWithoutBlocking) {
-    ASSERT_EQ(::mkfifo(At("1.jpg").c_str(), 0600), 0) << std::strerror(errno);
-    std::filesystem::create_symlink("/dev/zero", At("2.jpg"));
+    const std::vector<std::uint8_t> baseline = BytesOf(kFixtures + "/baseline.jpg");
+    const std::string good(baseline.begin(), baseline.end());
     struct TCase {
-        const char* name;
-        const char* file;
+        TBrokenFile kind;
         std::string reason;
     };
     const TCase cases[] = {
-        {"a FIFO that no one writes", "1.jpg", "Not a regular file"},
-        {"a link to a device that never ends", "2.jpg", "Not a regular file"},
-        {"nothing", "3.jpg", std::strerror(ENOENT)},
+        {TBrokenFile::Missing, std::strerror(ENOENT)},
+        {TBrokenFile::Folder, std::strerror(EISDIR)},
+        {TBrokenFile::Fifo, "Not a regular file"},
+        {TBrokenFile::DeviceLink, "Not a regular file"},
+        {TBrokenFile::ReadError, std::strerror(EIO)},
+        {TBrokenFile::Oversized, std::strerror(EFBIG)},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(LoadErrorWithin(At(c.file), 10), CannotOpen(At(c.file), c.reason));
+        SCOPED_TRACE(Describe(c.kind));
+        BreakFile(At("1.jpg"), c.kind, good);
+        EXPECT_EQ(LoadErrorWithin(At("1.jpg"), 10), CannotOpen(At("1.jpg"), c.reason));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "picture/Picture.h"
 #include "TestJpegs.h"
-#include "tests/quiz/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
