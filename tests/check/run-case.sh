@@ -4,12 +4,14 @@
 # the folder, which is then named on the command line rather than being the working directory),
 # must print exactly the case's expected.txt: standard output and error, then "exit N", with the
 # temporary folder written as WORK. Paths in `unreadable` are made unreadable, also to root, or
-# the case is skipped (77).
-# Usage: run-case.sh TOOL FIXTURES CASE
+# the case is skipped (77). Each file under the case's `fixed/` must then be byte for byte what the
+# folder holds, and no path listed in `absent` may be there.
+# Usage: run-case.sh TOOL FIXTURES CASE (a case's folder of fixtures/, or a folder elsewhere)
 set -euo pipefail
 tool=$1
 fixtures=$2
-case=$fixtures/$3
+case=$3
+[[ $case == /* ]] || case=$fixtures/$case
 work=$(cd "$(mktemp -d)" && pwd -P)
 trap 'chmod -R u+rwX "$work"; rm -rf "$work"' EXIT
 
@@ -61,4 +63,19 @@ actual=$(cd "$cwd" && {
     echo "exit $status"
 })
 # Picture errors name the absolute path, which lies in this run's own temporary folder.
-diff -u "$case/expected.txt" <(printf '%s\n' "${actual//"$work"/WORK}")
+status=0
+diff -u "$case/expected.txt" <(printf '%s\n' "${actual//"$work"/WORK}") || status=1
+if [[ -d $case/fixed ]]; then
+    while IFS= read -r -d '' path; do
+        cmp -- "$case/fixed/$path" "$data/$path" || status=1
+    done < <(cd "$case/fixed" && find . -type f -print0)
+fi
+if [[ -f $case/absent ]]; then
+    while IFS= read -r path; do
+        if [[ -e $data/$path ]]; then
+            echo "$path should not be there"
+            status=1
+        fi
+    done <"$case/absent"
+fi
+exit $status
