@@ -4,19 +4,27 @@
 # the folder, which is then named on the command line rather than being the working directory),
 # must print exactly the case's expected.txt: standard output and error, then "exit N", with the
 # temporary folder written as WORK. Paths in `unreadable` are made unreadable, also to root, or
-# the case is skipped (77). Each file under the case's `fixed/` must then be byte for byte what the
-# folder holds, and no path listed in `absent` may be there.
-# Usage: run-case.sh TOOL FIXTURES CASE (a case's folder of fixtures/, or a folder elsewhere)
+# the case is skipped (77). `folder` names the data folder instead of "Класс 1б"; `special` makes
+# what git cannot hold, one a line: "fifo PATH", "socket PATH", "link PATH TARGET", "sparse PATH
+# SIZE" (a hole of that size, as truncate takes it), "cmyk PATH" and "ycck PATH" (a picture in
+# printing colours, by the program in TIKVARA_PRINT_JPEG). When the case
+# has `run`, an extended regular expression whose first group picks a command out of the report,
+# that command is run by the shell from the same folder, and the checker's next report must be
+# exactly `expected-after.txt`, and the paths listed in `kept` must then be there: every command
+# the checker suggests is tried on its fixture.
+# Usage: run-case.sh TOOL FIXTURES CASE
 set -euo pipefail
 tool=$1
 fixtures=$2
-case=$3
-[[ $case == /* ]] || case=$fixtures/$case
+case=$fixtures/$3
 work=$(cd "$(mktemp -d)" && pwd -P)
 trap 'chmod -R u+rwX "$work"; rm -rf "$work"' EXIT
 
 # A blank and Cyrillic letters, as in a teacher's own folder names.
 folder="Класс 1б"
+if [[ -f $case/folder ]]; then
+    folder=$(<"$case/folder")
+fi
 data=$work/$folder
 mkdir "$data"
 cp -R "$fixtures/base/ris" "$data/"
@@ -25,6 +33,24 @@ if [[ -f $case/remove ]]; then
 fi
 if [[ -d $case/ris ]]; then
     cp -R "$case/ris/." "$data/ris/"
+fi
+
+if [[ -f $case/special ]]; then
+    while read -r kind path target; do
+        rm -rf "${data:?}/$path"
+        case $kind in
+        fifo) mkfifo "$data/$path" ;;
+        socket) python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' \
+            "$data/$path" ;;
+        link) ln -s "$target" "$data/$path" ;;
+        sparse) truncate -s "$target" "$data/$path" ;;
+        cmyk | ycck) "$TIKVARA_PRINT_JPEG" "$kind" "$data/$path" ;;
+        *)
+            echo "unknown special file kind: $kind"
+            exit 1
+            ;;
+        esac
+    done <"$case/special"
 fi
 
 args=()
@@ -58,24 +84,33 @@ if [[ -f $case/unreadable ]]; then
     done <"$case/unreadable"
 fi
 
-actual=$(cd "$cwd" && {
-    "${wrapper[@]}" "$tool" "${args[@]}" 2>&1 && status=0 || status=$?
-    echo "exit $status"
-})
+check() {
+    (cd "$cwd" && {
+        "${wrapper[@]}" "$tool" "${args[@]}" 2>&1 && status=0 || status=$?
+        echo "exit $status"
+    })
+}
+actual=$(check)
 # Picture errors name the absolute path, which lies in this run's own temporary folder.
-status=0
-diff -u "$case/expected.txt" <(printf '%s\n' "${actual//"$work"/WORK}") || status=1
-if [[ -d $case/fixed ]]; then
-    while IFS= read -r -d '' path; do
-        cmp -- "$case/fixed/$path" "$data/$path" || status=1
-    done < <(cd "$case/fixed" && find . -type f -print0)
+diff -u "$case/expected.txt" <(printf '%s\n' "${actual//"$work"/WORK}")
+
+if [[ -f $case/run ]]; then
+    pattern=$(<"$case/run")
+    if ! [[ $actual =~ $pattern ]]; then
+        echo "no command in the report matches: $pattern"
+        exit 1
+    fi
+    command=${BASH_REMATCH[1]}
+    echo "running: $command"
+    (cd "$cwd" && PATH="$(dirname "$tool"):$PATH" bash -c "$command")
+    after=$(check)
+    diff -u "$case/expected-after.txt" <(printf '%s\n' "${after//"$work"/WORK}")
+    if [[ -f $case/kept ]]; then
+        while IFS= read -r path; do
+            if [[ ! -f $data/$path ]]; then
+                echo "the command did not keep $path"
+                exit 1
+            fi
+        done <"$case/kept"
+    fi
 fi
-if [[ -f $case/absent ]]; then
-    while IFS= read -r path; do
-        if [[ -e $data/$path ]]; then
-            echo "$path should not be there"
-            status=1
-        fi
-    done <"$case/absent"
-fi
-exit $status

@@ -1,5 +1,6 @@
 #include "ByteFacts.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
@@ -97,8 +98,23 @@ TByteFacts ScanBytes(const std::string& path) {
     }
     const auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
     TByteScan scan;
-    for (;;) {
-        const ssize_t got = ::read(file, block.get(), kBlockSize);
+    constexpr char kZero = 0;
+    // Only as far as the size the file had when it was opened, as the reader reads it.
+    for (off_t at = 0; at < status.st_size;) {
+        // A hole of a sparse file reads as zero bytes, which no fact is about but the one byte
+        // that follows a CR or a Ctrl-Z: it is passed over unread.
+        off_t data = ::lseek(file, at, SEEK_DATA);
+        if (data < 0 && errno == ENXIO) {
+            data = status.st_size;
+        }
+        if (data > at) {
+            scan.Feed(&kZero, 1);
+            at = data;
+            continue;
+        }
+        const std::size_t wanted =
+            static_cast<std::size_t>(std::min<off_t>(status.st_size - at, kBlockSize));
+        const ssize_t got = ::pread(file, block.get(), wanted, at);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -106,6 +122,7 @@ TByteFacts ScanBytes(const std::string& path) {
             break;
         }
         scan.Feed(block.get(), static_cast<std::size_t>(got));
+        at += got;
     }
     return scan.Facts();
 }

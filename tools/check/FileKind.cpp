@@ -8,7 +8,7 @@ namespace {
 
 const char* OtherKindWord(mode_t mode) {
     if (S_ISDIR(mode)) {
-        return "папка";
+        return kFolderWord.c_str();
     }
     if (S_ISFIFO(mode)) {
         return "канал";
@@ -28,12 +28,12 @@ TFileKind FileKindOf(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
         if (errno == EACCES) {
-            return {TFileKind::TKind::NoAccess, std::strerror(errno)};
+            return {TFileKind::TKind::NoAccess, std::strerror(errno), 0};
         }
-        return {TFileKind::TKind::Missing, {}};
+        return {TFileKind::TKind::Missing, {}, 0};
     }
     if (S_ISREG(status.st_mode)) {
-        return {TFileKind::TKind::Regular, {}};
+        return {TFileKind::TKind::Regular, {}, static_cast<std::int64_t>(status.st_size)};
     }
-    return {TFileKind::TKind::Other, OtherKindWord(status.st_mode)};
+    return {TFileKind::TKind::Other, OtherKindWord(status.st_mode), 0};
 }

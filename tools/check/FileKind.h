@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 // What a path names, as the program's test for a file sees it: the program reads regular files
@@ -7,7 +8,10 @@ struct TFileKind {
     enum class TKind { Missing, Regular, Other, NoAccess };
     TKind kind = TKind::Missing;
     std::string word; // Other: what it is, «канал», «папка»…; NoAccess: the system's words
+    std::int64_t bytes = 0; // Regular: its size
 };
+
+inline const std::string kFolderWord = "папка";
 
 // Follows symbolic links, as opening the file does.
 TFileKind FileKindOf(const std::string& path);

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <string>
 
 class TCheckSink;
 
@@ -13,6 +14,9 @@ public:
     void Run(TCheckSink& sink) const;
 
 private:
+    // False, said to the sink, when the program cannot read the data folder at all.
+    bool CheckDataFolder(TCheckSink& sink, const std::string& shown) const;
+
     std::filesystem::path folder;
     std::filesystem::path shownFolder;
 };

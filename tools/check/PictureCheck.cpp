@@ -3,29 +3,46 @@
 #include "picture/Picture.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <utility>
 
 namespace {
 
-// n for the name "<n>.jpg" as the program builds it, decimal without leading zeros; the largest
-// is kept small, since a run never gets past 2147483647 answers and a name is only a name.
-std::optional<std::size_t> PictureNumber(const std::string& name) {
+// n for the name "<n><extension>" whose n is decimal without leading zeros, as the program writes
+// it; the largest is kept small, since a run never gets past 2147483647 answers.
+std::optional<std::size_t> NumberOf(const std::string& name, std::string* extension) {
     constexpr std::size_t kLongestNumber = 9;
-    const std::size_t digits = name.size() - std::min<std::size_t>(name.size(), 4);
-    if (digits == 0 || digits > kLongestNumber || !name.ends_with(".jpg") ||
-        (name[0] == '0' && digits > 1)) {
+    const std::size_t digits = name.find_first_not_of("0123456789");
+    const std::size_t count = digits == std::string::npos ? name.size() : digits;
+    if (count == 0 || count > kLongestNumber || (name[0] == '0' && count > 1) ||
+        (count < name.size() && name[count] != '.')) {
         return std::nullopt;
     }
-    std::size_t number = 0;
-    for (std::size_t i = 0; i < digits; ++i) {
-        if (name[i] < '0' || name[i] > '9') {
-            return std::nullopt;
-        }
-        number = number * 10 + static_cast<std::size_t>(name[i] - '0');
+    *extension = name.substr(count);
+    return std::stoul(name.substr(0, count));
+}
+
+// The side of a board's cell: a larger picture shows only in part.
+constexpr int kCellSide = TPictureCheck::kCellSide;
+
+// What a cell's load and first draw of the picture say, as the program's cells meet them, into
+// state.error, which is also returned.
+const std::string& Load(const std::string& path, TPictureCheck::TState& state) {
+    try {
+        const TPicture picture = TPicture::Load(path);
+        state.width = picture.Width();
+        state.height = picture.Height();
+        // What a board's cell shows of it, decoded as the cell decodes it, so that a picture
+        // the cell refuses is refused here too.
+        picture.Part({0, 0, kCellSide, kCellSide});
+    } catch (const TPictureError& error) {
+        state.error = error.what();
+    } catch (const std::bad_alloc&) {
+        state.error = TPictureCheck::kOutOfMemory;
     }
-    return number;
+    return state.error;
 }
 
 } // namespace
@@ -36,9 +53,17 @@ TPictureCheck::TPictureCheck(std::filesystem::path folder) : folder(std::move(fo
     for (; !failed && entries != std::filesystem::directory_iterator(); entries.increment(failed)) {
         const std::string name = entries->path().filename().string();
         names.insert("ris/" + name);
-        if (const std::optional<std::size_t> number = PictureNumber(name)) {
+        std::string extension;
+        const std::optional<std::size_t> number = NumberOf(name, &extension);
+        if (number && extension == ".jpg") {
             numbered.resize(std::max(numbered.size(), *number + 1));
             numbered[*number] = true;
+        } else if (number) {
+            // The listing's order is the file system's: the smallest name is the same every time.
+            auto [other, added] = otherNames.emplace(*number, "ris/" + name);
+            if (!added && "ris/" + name < other->second) {
+                other->second = "ris/" + name;
+            }
         }
     }
     // Without a listing every picture is looked up by its path, as the program does.
@@ -53,8 +78,17 @@ bool TPictureCheck::IsMissing(std::int32_t number) const {
     return listed && (number < 0 || index >= numbered.size() || !numbered[index]);
 }
 
-const TPictureCheck::TState& TPictureCheck::Check(const std::string& picture) {
+std::optional<std::string> TPictureCheck::SameNumber(std::int32_t number) const {
+    const auto found = otherNames.find(static_cast<std::size_t>(number == 0 ? 1 : number));
+    if (number < 0 || found == otherNames.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+TPictureCheck::TState& TPictureCheck::Check(const std::string& picture) {
     if (listed && !names.contains(picture)) {
+        missing = {};
         return missing;
     }
     if (const auto known = seen.find(picture); known != seen.end()) {
@@ -64,14 +98,16 @@ const TPictureCheck::TState& TPictureCheck::Check(const std::string& picture) {
     TState state;
     state.file = FileKindOf(path);
     if (state.file.kind == TFileKind::TKind::Missing && !listed) {
+        missing = {};
         return missing;
     }
     if (state.file.kind == TFileKind::TKind::Regular) {
-        try {
-            TPicture::Load(path);
-        } catch (const TPictureError& error) {
-            state.error = error.what();
-        }
+        Load(path, state);
+        state.facts = ReadPictureFacts(path);
+    } else if (state.file.kind == TFileKind::TKind::Other) {
+        // Start and Ok take it for a missing picture, but a tap loads it without asking.
+        state.tapError = Load(path, state);
+        state.error.clear();
     }
     return seen.emplace(picture, std::move(state)).first->second;
 }

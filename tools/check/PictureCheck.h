@@ -1,36 +1,52 @@
 #pragma once
 #include "FileKind.h"
+#include "PictureFacts.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 // Whether a picture that a run shows can be shown, each file looked at once however many levels
-// need it, through the same loader as the program's cells. The data folder is listed once, so
-// that a level of any length asks the system nothing for the pictures that are not there.
+// need it, through the same loader and decoder as the program's cells. The data folder is listed
+// once, so that a level of any length asks the system nothing for the pictures that are not
+// there.
 class TPictureCheck {
 public:
     struct TState {
         TFileKind file;
-        std::string error; // the picture error the child would see; empty when it loads
+        std::string error;    // the picture error the child would see; empty when it shows
+        std::string tapError; // of a file that is there but no regular file: what a tap shows
+        TPictureFacts facts;
+        int width = 0; // from the header, of a picture that loads
+        int height = 0;
+        bool told = false; // its warnings are said once, at the first question that shows it
     };
 
     // folder: the one that holds "ris"
     explicit TPictureCheck(std::filesystem::path folder);
     // picture: as the program names it, "ris/3.jpg"
-    const TState& Check(const std::string& picture);
+    TState& Check(const std::string& picture);
     // Whether the data folder's listing lacks the picture numbered `number`, without building its
     // name: a level of millions of questions asks this for each of them.
     bool IsMissing(std::int32_t number) const;
+    // A file of the folder with the number's name but another case or extension, "ris/4.JPG".
+    std::optional<std::string> SameNumber(std::int32_t number) const;
+
+    // The side of a board's cell, 41 pixels.
+    static constexpr int kCellSide = 41;
+    // TState::error of a picture that took more memory to load than there was.
+    static constexpr const char* kOutOfMemory = "не хватило памяти";
 
 private:
     std::filesystem::path folder;
     bool listed = false;
-    std::unordered_set<std::string> names; // the data folder's entries, "ris/3.jpg"
-    std::vector<bool> numbered;            // [n]: "ris/<n>.jpg" is listed
+    std::unordered_set<std::string> names;         // the data folder's entries, "ris/3.jpg"
+    std::vector<bool> numbered;                    // [n]: "ris/<n>.jpg" is listed
+    std::map<std::size_t, std::string> otherNames; // n: the first "ris/<n>.JPG", "ris/<n>.png"…
     std::map<std::string, TState> seen;
     TState missing;
 };

@@ -3,12 +3,15 @@
 #include "PictureCheck.h"
 #include "Quoting.h"
 #include "Reasons.h"
+#include "picture/Picture.h"
+#include "picture/PictureFile.h"
 #include "quiz/Errors.h"
 #include "quiz/Parsing.h"
 #include "quiz/Rules.h"
 #include "quiz/Texts.h"
 
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace {
@@ -16,6 +19,9 @@ namespace {
 constexpr int kLargestTappable = 24; // answer tiles
 constexpr int kLargestShown = 12;    // cells of an operand board
 const std::string kMarkerSign = "№";
+constexpr int kCellSide = TPictureCheck::kCellSide;
+const std::string kAddInTeacherWindow =
+    "добавьте её заново в окне «Тиквара: задания» (tikvara-teacher)";
 
 std::optional<std::string> ConversionMessage(const std::string& text) {
     try {
@@ -47,6 +53,20 @@ std::optional<std::int32_t> WrittenResult(const std::string& line) {
         return std::nullopt;
     }
     return ParseInteger(rest);
+}
+
+// The picture errors that name the program's bounds, in the teacher's words.
+std::string ErrorGloss(const TPictureCheck::TState& state) {
+    constexpr std::int64_t kMiB = 1024 * 1024;
+    if (state.file.bytes > TPictureFile::kMostBytes) {
+        return ": файл больше " + std::to_string(TPictureFile::kMostBytes / kMiB) +
+               " МиБ, а таких больших картинок программа не читает";
+    }
+    if (state.error == "JPEG error: more than " + std::to_string(TPicture::kMostScans) + " scans") {
+        return ": в этом JPEG больше " + std::to_string(TPicture::kMostScans) +
+               " проходов, и программа его не рисует; " + kAddInTeacherWindow;
+    }
+    return "";
 }
 
 // The picture of the question `question` of a section, counted from 1.
@@ -202,46 +222,119 @@ void TSectionCheck::CheckPicture(int number) {
     if (questions == 2) {
         return;
     }
-    if (pictures.IsMissing(questions - 1)) {
+    if (pictures.IsMissing(questions - 1) && !pictures.SameNumber(questions - 1)) {
         if (missingFrom == 0) {
             missingFrom = questions;
         }
         missingTo = questions;
         return;
     }
-    const std::string picture = PictureOf(questions);
-    const TPictureCheck::TState& state = pictures.Check(picture);
-    if (state.file.kind != TFileKind::TKind::Regular) {
-        if (missingFrom == 0) {
-            missingFrom = questions;
-        }
-        missingTo = questions;
-    } else if (!state.error.empty()) {
-        Add(TSeverity::Error, number,
-            "картинка " + shown(picture) + " не открывается: на этом вопросе ребёнок увидит " +
-                "ошибку " + QuotedMessage(state.error));
-    }
+    ReportPicture(questions, number);
 }
 
 void TSectionCheck::ReportFirstPicture() {
     firstPicturePending = false;
-    const std::string picture = PictureOf(1);
-    const TPictureCheck::TState& state = pictures.Check(picture);
-    if (state.file.kind != TFileKind::TKind::Regular) {
-        std::string text = "нет картинки " + shown(picture) + ": вместо ";
-        if (questions > 1) {
-            text += "первого вопроса ребёнок увидит " + Quoted(kFirstPictureMissing) +
-                    ", вместо второго — " + Quoted(kPictureMissing);
+    ReportPicture(1, firstLine);
+}
+
+void TSectionCheck::ReportPicture(int question, int line) {
+    const std::string picture = PictureOf(question);
+    TPictureCheck::TState& state = pictures.Check(picture);
+    const bool shared = question == 1 && questions > 1;
+    const auto say = [&](TSeverity severity, const std::string& text) {
+        // The first question's finding is itself what Add would flush first.
+        if (question == 1) {
+            emit(severity, line, text);
         } else {
-            text += "вопроса ребёнок увидит " + Quoted(kFirstPictureMissing);
+            Add(severity, line, text);
         }
-        emit(TSeverity::Error, firstLine, text);
-    } else if (!state.error.empty()) {
-        const char* which = questions > 1 ? "первом и втором вопросах" : "этом вопросе";
-        emit(TSeverity::Error, firstLine,
-             "картинка " + shown(picture) + " не открывается: на " + which +
-                 " ребёнок увидит ошибку " + QuotedMessage(state.error));
+    };
+    std::string instead = "вместо ";
+    if (question > 1) {
+        instead += "этого вопроса ребёнок увидит " + Quoted(kPictureMissing);
+    } else if (shared) {
+        instead += "первого вопроса ребёнок увидит " + Quoted(kFirstPictureMissing) +
+                   ", вместо второго — " + Quoted(kPictureMissing);
+    } else {
+        instead += "вопроса ребёнок увидит " + Quoted(kFirstPictureMissing);
     }
+    const std::string name = shown(picture);
+    switch (state.file.kind) {
+    case TFileKind::TKind::Missing:
+    case TFileKind::TKind::NoAccess:
+        say(TSeverity::Error, MissingText(question, name, instead));
+        return;
+    case TFileKind::TKind::Other:
+        say(TSeverity::Error,
+            "картинка " + name + " — не обычный файл: " + state.file.word +
+                "; программа считает, что картинки нет: " + instead +
+                (state.tapError.empty()
+                     ? ""
+                     : ", а нажатие на плитку покажет ошибку " + QuotedMessage(state.tapError)));
+        return;
+    case TFileKind::TKind::Regular:
+        break;
+    }
+    const std::string where = shared ? "на первом и втором вопросах" : "на этом вопросе";
+    if (state.error == TPictureCheck::kOutOfMemory) {
+        say(TSeverity::Error, "картинку " + name +
+                                  " не удалось прочесть: не хватило памяти; программе на ней "
+                                  "тоже может не хватить памяти");
+    } else if (!state.error.empty() && !state.facts.format.empty() &&
+               state.facts.format != "JPEG") {
+        say(TSeverity::Error, "картинка " + name + " — не JPEG, а " + state.facts.format +
+                                  ": программа показывает только JPEG, и " + where +
+                                  " ребёнок увидит ошибку " + QuotedMessage(state.error) + "; " +
+                                  kAddInTeacherWindow + ", оно запишет её как JPEG");
+    } else if (!state.error.empty()) {
+        say(TSeverity::Error, "картинка " + name + " не открывается: " + where +
+                                  " ребёнок увидит ошибку " + QuotedMessage(state.error) +
+                                  ErrorGloss(state));
+    } else if (!std::exchange(state.told, true)) {
+        ReportLooks(state, name, say);
+    }
+}
+
+template <typename TSay>
+void TSectionCheck::ReportLooks(const TPictureCheck::TState& state, const std::string& name,
+                                const TSay& say) const {
+    if (!state.facts.colourModel.empty()) {
+        say(TSeverity::Warning, "картинка " + name + " в цветах печати (" +
+                                    state.facts.colourModel +
+                                    "): программа не переводит их в цвета экрана и рисует на её "
+                                    "месте серый квадрат; " +
+                                    kAddInTeacherWindow);
+    }
+    if (state.width > kCellSide || state.height > kCellSide) {
+        say(TSeverity::Warning,
+            "картинка " + name + " размером " + std::to_string(state.width) + " × " +
+                std::to_string(state.height) + " больше клетки " + std::to_string(kCellSide) +
+                " × " + std::to_string(kCellSide) +
+                ": в клетке видна только её часть; окно «Тиквара: задания» (tikvara-teacher) "
+                "впишет её в клетку");
+    }
+}
+
+std::string TSectionCheck::MissingText(int question, const std::string& name,
+                                       const std::string& instead) {
+    const std::int32_t number = question == 1 ? 1 : question - 1;
+    const std::optional<std::string> other = pictures.SameNumber(number);
+    if (!other) {
+        return "нет картинки " + name + ": " + instead;
+    }
+    const std::string wanted = std::to_string(number) + ".jpg";
+    const std::string otherName = shown(*other);
+    std::string text = "нет картинки " + name + ", но есть " + otherName + ": ";
+    const TPictureCheck::TState& state = pictures.Check(*other);
+    if (state.facts.format == "JPEG") {
+        text += "программа ищет имя " + Quoted(wanted) +
+                " ровно так, строчными буквами; переименуйте файл: mv -- " + ShellWord(otherName) +
+                " " + ShellWord(name);
+    } else {
+        text += "программа показывает только картинки JPEG с именем " + Quoted(wanted) + "; " +
+                kAddInTeacherWindow + ", оно запишет её как " + wanted;
+    }
+    return text + "; " + instead;
 }
 
 void TSectionCheck::ReportMissingRun() {

@@ -1,11 +1,10 @@
 #pragma once
 #include "CheckSink.h"
+#include "PictureCheck.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
-
-class TPictureCheck;
 
 // The warning for a second marker of a level, at whatever line it stands.
 std::string LaterMarkerText(const std::string& marker, int markerLine);
@@ -33,6 +32,12 @@ private:
     void CheckResult(int number, const std::string& line, std::int32_t first, std::int32_t second);
     void CheckPicture(int number);
     void ReportFirstPicture();
+    // question: within the section, from 1; line: its line in the file.
+    void ReportPicture(int question, int line);
+    template <typename TSay>
+    void ReportLooks(const TPictureCheck::TState& state, const std::string& name,
+                     const TSay& say) const;
+    std::string MissingText(int question, const std::string& name, const std::string& instead);
     void ReportMissingRun();
 
     std::string marker;

@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <memory>
+#include <new>
 #include <utility>
 
 namespace {
@@ -68,6 +70,17 @@ void TTaskFileCheck::Run(TCheckSink& sink) {
         Found(sink, 0, TSeverity::Error, 0,
               "файл есть, но не читается: " + QuotedMessage(error.what()) +
                   " — эту ошибку ребёнок увидит после «Старт»");
+        sink.FileDone(false);
+        return;
+    } catch (const std::bad_alloc&) {
+        Found(sink, 0, TSeverity::Error, 0,
+              "файл не удалось проверить до конца: не хватило памяти; программе на нём тоже может "
+              "не хватить памяти");
+        sink.FileDone(false);
+        return;
+    } catch (const std::exception& error) {
+        Found(sink, 0, TSeverity::Error, 0,
+              "файл не удалось проверить до конца: " + QuotedMessage(error.what()));
         sink.FileDone(false);
         return;
     }
@@ -137,21 +150,23 @@ bool TTaskFileCheck::CheckKind(TCheckSink& sink, const std::string& path) const 
 }
 
 void TTaskFileCheck::CheckBytes(TCheckSink& sink, const TByteFacts& bytes) const {
-    const std::string shown = Shown(taskFile);
-    const std::string file = ShellWord(shown);
-    const std::string saved = ShellWord(shown + ".new");
-    const std::string replace = " > " + saved + " && mv " + saved + " " + file;
+    // One command that keeps the file as it was beside it, safe for any folder name.
+    const std::string fix = "tikvara-check --fix" +
+                            (shownFolder.empty() ? "" : " " + ShellWord(shownFolder.string())) +
+                            " (прежний файл останется рядом как " +
+                            std::filesystem::path(taskFile).filename().string() +
+                            ".bak) или в окне «Тиквара: задания» (tikvara-teacher)";
     if (bytes.utf8MarkerLine != 0) {
         Found(sink, 0, TSeverity::Error, bytes.utf8MarkerLine,
               "файл сохранён в UTF-8: «№» записан байтами E2 84 96, и программа не найдёт в нём "
-              "ни одной метки уровня; перекодируйте его в CP1251: iconv -f UTF-8 -t CP1251 " +
-                  file + replace);
+              "ни одной метки уровня; перекодируйте его в CP1251 командой " +
+                  fix);
     }
     if (!bytes.hasLf && bytes.loneCrLine != 0) {
         Found(sink, 0, TSeverity::Error, 0,
               "строки кончаются одним CR, без LF: программа прочтёт весь файл как одну строку и "
-              "не найдёт ни одной метки уровня; замените концы строк: tr '\\r' '\\n' < " +
-                  file + replace);
+              "не найдёт ни одной метки уровня; замените концы строк командой " +
+                  fix);
     } else if (bytes.loneCrLine != 0) {
         Found(sink, 0, TSeverity::Warning, bytes.loneCrLine,
               "CR без LF внутри строки: программа выбросит его и склеит текст по обе стороны в "

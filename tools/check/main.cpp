@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -78,8 +79,12 @@ int main(int argc, char** argv) {
         report.Finish();
         std::cout.flush();
         return report.HasErrors() || unsaved ? kFaulty : kClean;
+    } catch (const std::bad_alloc&) {
+        // Not a wrong call: the check itself ran out of memory, which the report must not hide.
+        std::cerr << "tikvara-check: проверка прервана: не хватило памяти\n";
+        return kFaulty;
     } catch (const std::exception& error) {
-        std::cerr << "tikvara-check: " << error.what() << '\n';
-        return kBadUsage;
+        std::cerr << "tikvara-check: проверка прервана: " << error.what() << '\n';
+        return kFaulty;
     }
 }
