@@ -17,6 +17,8 @@ constexpr char kCtrlZ = '\x1A';
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 constexpr int kLevels = 3;
+// A file full of characters that CP1251 cannot hold is named by its first ones.
+constexpr std::size_t kMostNamed = 20;
 
 struct TSubstitution {
     std::string_view from;
@@ -303,16 +305,24 @@ std::string Joined(const std::vector<TLine>& lines) {
     return text;
 }
 
-int LineAt(const std::vector<TLine>& lines, std::size_t offset) {
-    std::size_t start = 0;
-    for (const TLine& line : lines) {
-        start += line.text.size() + line.tail.size() + line.end.size();
-        if (offset < start) {
-            return line.number;
+// The program's line number of each byte offset, asked for in ascending order.
+class TLineFinder {
+public:
+    explicit TLineFinder(const std::vector<TLine>& lines) : lines(lines) {}
+
+    int LineAt(std::size_t offset) {
+        while (next < lines.size() && offset >= end) {
+            end += lines[next].text.size() + lines[next].tail.size() + lines[next].end.size();
+            ++next;
         }
+        return next == 0 ? 0 : lines[next - 1].number;
     }
-    return 0;
-}
+
+private:
+    const std::vector<TLine>& lines;
+    std::size_t next = 0;
+    std::size_t end = 0;
+};
 
 } // namespace
 
@@ -356,9 +366,15 @@ TTaskFileFix FixTaskFile(std::string_view bytes) {
     }
     std::vector<TUnencodable> unencodable;
     std::string encoded = TCp1251Encoder().Encode(Joined(lines), unencodable);
+    TLineFinder finder(lines);
     for (const TUnencodable& character : unencodable) {
+        if (result.unfixed.size() == kMostNamed) {
+            result.unfixed.push_back(
+                {0, "и ещё таких знаков: " + std::to_string(unencodable.size() - kMostNamed)});
+            break;
+        }
         result.unfixed.push_back(
-            {LineAt(lines, character.offset),
+            {finder.LineAt(character.offset),
              CannotHold(character.character) + "; пока он в файле, файл не перекодирован"});
     }
     if (!result.unfixed.empty()) {

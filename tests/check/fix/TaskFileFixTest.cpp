@@ -275,6 +275,20 @@ TEST(FixTest, KeepsEveryCp1251ByteOutsideTheFix) {
     EXPECT_EQ(Shown(fixed.fixes), TLines{Removed(3, "перед знаком «+»", "пробел")});
 }
 
+// A file full of characters that CP1251 cannot hold names its first twenty, with their lines.
+TEST(FixTest, NamesTheFirstCharactersCp1251CannotHold) {
+    std::string text = "№1\n";
+    for (int i = 0; i < 22; ++i) {
+        text += "1+1=2 🙂\n";
+    }
+    const TTaskFileFix fixed = FixTaskFile(text);
+    EXPECT_EQ(fixed.bytes, text);
+    ASSERT_EQ(fixed.unfixed.size(), 21u);
+    EXPECT_EQ(fixed.unfixed[0].line, 2);
+    EXPECT_EQ(fixed.unfixed[19].line, 21);
+    EXPECT_EQ(Shown({fixed.unfixed.back()}), TLines{"0: и ещё таких знаков: 2"});
+}
+
 // A fixed file needs no second fix.
 TEST(FixTest, FixedFileStaysAsItIs) {
     for (const TFixCase& c : kFixCases) {
