@@ -14,7 +14,7 @@
 namespace {
 
 // Hand-made task files are a few kilobytes; a file past this is no task file a teacher wrote.
-constexpr off_t kLargestFixed = 16 * 1024 * 1024;
+constexpr off_t kLargestFixed = 1024 * 1024;
 
 enum class TRead { Done, Passed, TooLarge };
 
@@ -68,7 +68,7 @@ std::vector<TFileFix> FixFolder(const std::filesystem::path& folder) {
         TFileFix file{*taskFile, {}, {}, false, ""};
         if (read == TRead::TooLarge) {
             file.unfixed.push_back(
-                {0, "файл больше 16 МБ: это не файл заданий, и он не исправлялся"});
+                {0, "файл больше 1 МБ: это не файл заданий, и он не исправлялся"});
             files.push_back(std::move(file));
             continue;
         }

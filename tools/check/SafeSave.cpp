@@ -47,11 +47,9 @@ public:
         if (fd < 0) {
             Fail(target, "рядом с ним не создаётся временный файл", EEXIST);
         }
-        if (mode != kNewFile && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) {
-            const int error = errno;
-            ::close(fd);
-            ::unlink(path.c_str());
-            Fail(target, "временному файлу не даются права прежнего", error);
+        // Best effort: a memory stick's file system has no permissions to keep and refuses.
+        if (mode != kNewFile) {
+            ::fchmod(fd, static_cast<mode_t>(mode));
         }
     }
     ~TTemporary() {
