@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -37,4 +38,18 @@ public:
 class TTaskFileError : public TQuizError {
 public:
     using TQuizError::TQuizError;
+};
+
+// A question line longer than the task reader holds: "The question line is longer than 16 MiB".
+class TLineTooLongError : public TQuizError {
+public:
+    explicit TLineTooLongError(std::size_t limit)
+        : TQuizError("The question line is longer than " + SizeText(limit)) {}
+
+private:
+    static std::string SizeText(std::size_t bytes) {
+        constexpr std::size_t kMiB = 1024 * 1024;
+        return bytes % kMiB == 0 ? std::to_string(bytes / kMiB) + " MiB"
+                                 : std::to_string(bytes) + " bytes";
+    }
 };

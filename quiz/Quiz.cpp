@@ -8,9 +8,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <random>
 #include <system_error>
@@ -62,6 +65,8 @@ std::string SecondCharacter(const std::string& text) {
     return text.substr(second, Utf8Length(text[second]));
 }
 
+[[noreturn]] void ThrowOutOfMemory() { throw TTaskFileError(std::strerror(ENOMEM)); }
+
 std::mt19937::result_type ClockSeed() {
     const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
     return static_cast<std::mt19937::result_type>(ticks ^ (ticks >> 32));
@@ -104,25 +109,37 @@ void TQuiz::Start() {
     view.SetPanelText(TPanel::Panel8, std::string(kWrongCount) + "0");
     view.SetPanelText(TPanel::Panel7, std::string(kRightCount) + "0");
     view.SetPanelText(TPanel::Panel6, "");
+    try {
+        ShowFirstQuestion();
+    } catch (const std::bad_alloc&) {
+        // As after an unreadable task file: the question may be half loaded, its picture not named.
+        view.SetOkEnabled(false);
+        ThrowOutOfMemory();
+    }
+    random.reseed();
+}
+
+void TQuiz::ShowFirstQuestion() {
     // Without a first question OK would count an answer to nothing, and it would read on in a
     // file left open by an earlier run; so each way of finding no question disables it.
     if (!IsExistingFile(state.TaskFileName)) {
         view.SetPanelText(TPanel::Panel5, std::string(kTaskFileMissing));
         view.SetOkEnabled(false);
-    } else if (!OpenSection()) {
+        return;
+    }
+    if (!OpenSection()) {
         view.SetPanelText(TPanel::Panel5, std::string(kLevelMissing));
         view.SetOkEnabled(false);
-    } else {
-        view.SetPanelText(TPanel::Panel5, ExpressionText(state.CurrentLine));
-        if (std::string sign = DetectSign(state.CurrentLine); !sign.empty()) {
-            state.SignText = std::move(sign);
-        }
-        view.SetPanelText(TPanel::Panel2, state.SignText);
-        state.PictureFileName = PictureFileFor(0);
-        ReadOperands();
-        ShowQuestionPictures(kFirstPictureMissing);
+        return;
     }
-    random.reseed();
+    view.SetPanelText(TPanel::Panel5, ExpressionText(state.CurrentLine));
+    if (std::string sign = DetectSign(state.CurrentLine); !sign.empty()) {
+        state.SignText = std::move(sign);
+    }
+    view.SetPanelText(TPanel::Panel2, state.SignText);
+    state.PictureFileName = PictureFileFor(0);
+    ReadOperands();
+    ShowQuestionPictures(kFirstPictureMissing);
 }
 
 bool TQuiz::OpenSection() {
@@ -140,6 +157,10 @@ bool TQuiz::OpenSection() {
 }
 
 void TQuiz::ReadOperands() {
+    // Of a line cut at the reader's limit the operands are not known.
+    if (reader.LineCut()) {
+        throw TLineTooLongError(reader.LineLimit());
+    }
     const auto [first, second] = OperandTexts(state.CurrentLine, state.SignText);
     state.FirstOperand = ParseInteger(first);
     state.SecondOperand = ParseInteger(second);
@@ -163,6 +184,15 @@ void TQuiz::TapTile(int cell) {
 }
 
 void TQuiz::Answer() {
+    try {
+        JudgeAndReadOn();
+    } catch (const std::bad_alloc&) {
+        // What the answer changed stays, as when the next line cannot be read.
+        ThrowOutOfMemory();
+    }
+}
+
+void TQuiz::JudgeAndReadOn() {
     state.AnsweredCount = Incremented(state.AnsweredCount);
     if (IsExistingFile(kPlaceholderFile)) {
         FillAnswerBoard(view, kPlaceholderFile);

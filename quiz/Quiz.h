@@ -24,7 +24,7 @@ struct TQuizState {
 };
 
 // The rules of a quiz run: one operation per user event of the work window, which it drives
-// through TQuizView. Errors are exceptions whose what() is the user's message; an operation
+// through TQuizView. Errors are exceptions that carry the user's message; an operation
 // that throws keeps what it changed before.
 class TQuiz {
 public:
@@ -46,6 +46,8 @@ public:
     const TQuizState& State() const { return state; }
 
 private:
+    void ShowFirstQuestion();
+    void JudgeAndReadOn();
     // Opens the task file and reads the level's first question into CurrentLine; false when
     // the level has no marker.
     bool OpenSection();

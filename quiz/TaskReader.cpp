@@ -2,10 +2,15 @@
 
 #include "quiz/Errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <new>
 #include <string_view>
+#include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
@@ -14,11 +19,25 @@ namespace {
 constexpr char kCtrlZ = '\x1A';
 constexpr std::string_view kMarkerSign = "\u2116"; // "№"
 constexpr char kMarkerFirstByte = '\xB9';          // "№" in CP1251
+// A line that grows past this is measured ahead and given room for the whole of it at once,
+// since growing by doubling would hold up to twice the line, and three times while it moves.
+constexpr std::size_t kMeasureAheadFrom = 1024 * 1024;
 
 [[noreturn]] void ThrowFileError(int error) { throw TTaskFileError(std::strerror(error)); }
 
+[[noreturn]] void ThrowNotRegular(const std::string& path) {
+    std::error_code failed;
+    const std::filesystem::path full = std::filesystem::absolute(path, failed);
+    const std::string shown = failed ? path : full.lexically_normal().string();
+    throw TTaskFileError("Cannot open file \"" + shown + "\". Not a regular file");
+}
+
 const char* Find(const char* bytes, char wanted, std::size_t size) {
     return static_cast<const char*>(std::memchr(bytes, wanted, size));
+}
+
+const char* FindLast(const char* bytes, char wanted, std::size_t size) {
+    return static_cast<const char*>(::memrchr(bytes, wanted, size));
 }
 
 bool HasCrOrCtrlZ(const char* bytes, std::size_t size) {
@@ -34,7 +53,28 @@ bool HasCrOrCtrlZ(const char* bytes, std::size_t size) {
     return Find(bytes, '\r', size) || Find(bytes, kCtrlZ, size);
 }
 
+bool OnlyCr(const char* from, const char* to) {
+    return std::all_of(from, to, [](char c) { return c == '\r'; });
+}
+
+bool AllZero(const char* bytes, std::size_t size) {
+    return size > 0 && bytes[0] == 0 && std::memcmp(bytes, bytes + 1, size - 1) == 0;
+}
+
+// Calls piece for each run of the bytes between CRs, which the line rules drop wherever they are.
+template <class TPiece> void ForEachWithoutCr(const char* bytes, std::size_t size, TPiece piece) {
+    while (const char* cr = Find(bytes, '\r', size)) {
+        const std::size_t kept = static_cast<std::size_t>(cr - bytes);
+        piece(bytes, kept);
+        bytes += kept + 1;
+        size -= kept + 1;
+    }
+    piece(bytes, size);
+}
+
 } // namespace
+
+TTaskReader::TTaskReader(std::size_t lineLimit) : lineLimit(std::max<std::size_t>(lineLimit, 1)) {}
 
 TTaskReader::~TTaskReader() { Close(); }
 
@@ -45,31 +85,58 @@ void TTaskReader::Close() noexcept {
     file = -1;
     pos = 0;
     length = 0;
+    fileSize = 0;
+    readOffset = 0;
     endOfFile = false;
     skipping = false;
     pendingError = 0;
+    taken = 0;
+    cut = false;
 }
 
 void TTaskReader::Open(const std::string& path) {
     Close();
+    if (!block) {
+        try {
+            block = std::make_unique_for_overwrite<char[]>(kBlockSize);
+        } catch (const std::bad_alloc&) {
+            ThrowFileError(ENOMEM);
+        }
+    }
     int opened;
+    // A FIFO put in the file's place would block a plain open until some writer came; a regular
+    // file reads the same with the flag as without it.
     do {
-        opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        opened = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     } while (opened < 0 && errno == EINTR);
     if (opened < 0) {
-        ThrowFileError(errno);
+        const int error = errno;
+        // A socket refuses the open itself.
+        struct stat found {};
+        if (::stat(path.c_str(), &found) == 0 && !S_ISREG(found.st_mode)) {
+            ThrowNotRegular(path);
+        }
+        ThrowFileError(error);
+    }
+    struct stat opened_file {};
+    if (::fstat(opened, &opened_file) != 0 || !S_ISREG(opened_file.st_mode)) {
+        const int error = errno;
+        const bool regular = S_ISREG(opened_file.st_mode);
+        ::close(opened);
+        if (regular) {
+            ThrowFileError(error);
+        }
+        ThrowNotRegular(path);
     }
     file = opened;
-    if (!block) {
-        block = std::make_unique_for_overwrite<char[]>(kBlockSize);
-    }
+    fileSize = opened_file.st_size;
     // Reading ahead lets AtEnd answer without a read of its own, also for an empty file.
-    pendingError = ReadBlock();
+    pendingError = ReadBlock(false);
 }
 
 bool TTaskReader::AtEnd() const { return file < 0 || (pos == length && endOfFile); }
 
-int TTaskReader::ReadBlock() noexcept {
+int TTaskReader::ReadBlock(bool overHoles) noexcept {
     ssize_t got;
     do {
         got = ::read(file, block.get(), kBlockSize);
@@ -77,16 +144,36 @@ int TTaskReader::ReadBlock() noexcept {
     if (got < 0) {
         return errno;
     }
+    readOffset += got;
+    // The kernel's own files, /proc/self/pagemap among them, say they are empty and then read on
+    // for hundreds of gigabytes: what lies past the size is not the file's. The first read is
+    // still made, so that a file that cannot be read says so.
+    const off_t past = std::clamp<off_t>(readOffset - fileSize, 0, got);
     pos = 0;
-    length = static_cast<std::size_t>(got);
-    endOfFile = got == 0;
+    length = static_cast<std::size_t>(got - past);
+    endOfFile = got == 0 || readOffset >= fileSize;
+    if (overHoles && !endOfFile && AllZero(block.get(), length)) {
+        SkipHole();
+    }
     return 0;
 }
 
-bool TTaskReader::Fill() {
+void TTaskReader::SkipHole() noexcept {
+    // A hole in a sparse file reads as NUL bytes, which end no line, begin no marker and are no
+    // Ctrl-Z: where bytes are only passed over, the file system's own map skips them at once.
+    const off_t data = ::lseek(file, readOffset, SEEK_DATA);
+    if (data > readOffset) {
+        readOffset = data;
+        endOfFile = readOffset >= fileSize;
+    } else if (data < 0 && errno == ENXIO) {
+        endOfFile = true;
+    }
+}
+
+bool TTaskReader::Fill(bool overHoles) {
     int error = std::exchange(pendingError, 0);
     if (error == 0 && !endOfFile) {
-        error = ReadBlock();
+        error = ReadBlock(overHoles);
     }
     if (error != 0) {
         ThrowFileError(error);
@@ -101,7 +188,7 @@ int TTaskReader::SkipAfterCtrlZ() noexcept {
                 skipping = false;
                 return 0;
             }
-            if (const int error = ReadBlock()) {
+            if (const int error = ReadBlock(true)) {
                 return error;
             }
             continue;
@@ -131,23 +218,108 @@ void TTaskReader::FinishLine() noexcept {
         error = SkipAfterCtrlZ();
     }
     if (error == 0 && pos == length && !endOfFile) {
-        error = ReadBlock();
+        error = ReadBlock(false);
     }
     pendingError = error;
 }
 
-void TTaskReader::AppendWithoutCr(std::string& line, const char* bytes, std::size_t size) {
-    while (const char* cr = Find(bytes, '\r', size)) {
-        const std::size_t kept = static_cast<std::size_t>(cr - bytes);
-        line.append(bytes, kept);
-        bytes += kept + 1;
-        size -= kept + 1;
+void TTaskReader::Take(std::string& line, const char* bytes, std::size_t size, std::size_t limit) {
+    if (cut) {
+        return;
     }
-    line.append(bytes, size);
+    if (size > limit - taken) {
+        cut = true;
+        size = limit - taken;
+    }
+    decoder.Append(line, std::string_view(bytes, size));
+    taken += size;
 }
 
-bool TTaskReader::ReadRawLine(std::string& line) {
+void TTaskReader::TakeWithoutCr(std::string& line, const char* bytes, std::size_t size,
+                                std::size_t limit) {
+    ForEachWithoutCr(bytes, size, [&](const char* piece, std::size_t pieceSize) {
+        Take(line, piece, pieceSize, limit);
+    });
+}
+
+void TTaskReader::ReserveAhead(std::string& line, std::size_t allowance) {
+    // The block is used up, so it serves to read ahead in; pread leaves the file's position where
+    // the next block begins.
+    std::size_t more = 0;
+    off_t at = readOffset;
+    while (allowance > 0 && at < fileSize) {
+        const auto wanted = static_cast<std::size_t>(std::min<off_t>(kBlockSize, fileSize - at));
+        ssize_t got;
+        do {
+            got = ::pread(file, block.get(), wanted, at);
+        } while (got < 0 && errno == EINTR);
+        if (got <= 0) {
+            break;
+        }
+        at += got;
+        const char* bytes = block.get();
+        const auto size = static_cast<std::size_t>(got);
+        const char* lineEnd = Find(bytes, '\n', size);
+        const std::size_t span = lineEnd ? static_cast<std::size_t>(lineEnd - bytes) : size;
+        const char* ctrlZ = Find(bytes, kCtrlZ, span);
+        const std::size_t text = ctrlZ ? static_cast<std::size_t>(ctrlZ - bytes) : span;
+        ForEachWithoutCr(bytes, text, [&](const char* piece, std::size_t pieceSize) {
+            pieceSize = std::min(pieceSize, allowance);
+            more += decoder.Utf8Size(std::string_view(piece, pieceSize));
+            allowance -= pieceSize;
+        });
+        if (text < size) {
+            break;
+        }
+    }
+    line.reserve(line.size() + more);
+}
+
+void TTaskReader::ReadLineText(std::string& line, std::size_t limit) {
+    bool measured = false;
+    for (;;) {
+        if (pos == length) {
+            if (!cut && !measured && line.size() >= kMeasureAheadFrom) {
+                measured = true;
+                ReserveAhead(line, limit - taken);
+            }
+            if (!Fill(cut)) {
+                break;
+            }
+        }
+        const char* start = block.get() + pos;
+        const std::size_t left = length - pos;
+        const char* lineEnd = Find(start, '\n', left);
+        const std::size_t span = lineEnd ? static_cast<std::size_t>(lineEnd - start) : left;
+        // Most lines hold no CR but the one of a CR LF, and no Ctrl-Z: one piece and done.
+        std::size_t text = span;
+        if (text > 0 && start[text - 1] == '\r') {
+            --text;
+        }
+        if (!HasCrOrCtrlZ(start, text)) {
+            Take(line, start, text, limit);
+        } else if (const char* ctrlZ = Find(start, kCtrlZ, span)) {
+            const std::size_t kept = static_cast<std::size_t>(ctrlZ - start);
+            TakeWithoutCr(line, start, kept, limit);
+            pos += kept + 1;
+            skipping = true;
+            break;
+        } else {
+            TakeWithoutCr(line, start, span, limit);
+        }
+        pos += span;
+        if (lineEnd) {
+            ++pos;
+            break;
+        }
+    }
+    FinishLine();
+}
+
+void TTaskReader::ReadLine(std::string& line, std::size_t limit) {
     line.clear();
+    taken = 0;
+    cut = false;
     if (file < 0) {
         ThrowFileError(EBADF);
     }
@@ -159,47 +331,20 @@ bool TTaskReader::ReadRawLine(std::string& line) {
             ThrowFileError(error);
         }
     }
-    bool gotBytes = false;
-    for (;;) {
-        if (pos == length && !Fill()) {
-            break;
-        }
-        gotBytes = true;
-        const char* start = block.get() + pos;
-        const std::size_t left = length - pos;
-        const char* lineEnd = Find(start, '\n', left);
-        const std::size_t span = lineEnd ? static_cast<std::size_t>(lineEnd - start) : left;
-        // Most lines hold no CR but the one of a CR LF, and no Ctrl-Z: one append and done.
-        std::size_t text = span;
-        if (text > 0 && start[text - 1] == '\r') {
-            --text;
-        }
-        if (!HasCrOrCtrlZ(start, text)) {
-            line.append(start, text);
-        } else if (const char* ctrlZ = Find(start, kCtrlZ, span)) {
-            const std::size_t kept = static_cast<std::size_t>(ctrlZ - start);
-            AppendWithoutCr(line, start, kept);
-            pos += kept + 1;
-            skipping = true;
-            break;
-        } else {
-            AppendWithoutCr(line, start, span);
-        }
-        pos += span;
-        if (lineEnd) {
-            ++pos;
-            break;
-        }
-    }
-    FinishLine();
-    return gotBytes;
+    ReadLineText(line, limit);
 }
 
 std::string TTaskReader::NextLine() {
-    // Read straight into the text returned, so that an ASCII line is never copied.
+    // Read straight into the text returned, so that the line is never copied.
     std::string line;
-    if (ReadRawLine(line) && !TCp1251Decoder::IsAscii(line)) {
-        return decoder.Decode(line);
+    try {
+        ReadLine(line, lineLimit);
+    } catch (const std::bad_alloc&) {
+        // The line is passed over, so that the next one is read next, as after any faulty line.
+        std::string().swap(line);
+        cut = true;
+        ReadLineText(line, lineLimit);
+        ThrowFileError(ENOMEM);
     }
     return line;
 }
@@ -207,38 +352,52 @@ std::string TTaskReader::NextLine() {
 bool TTaskReader::FindSection(char levelDigit) { return FindSection(std::string(1, levelDigit)); }
 
 bool TTaskReader::FindSection(const std::string& level) {
-    std::string marker(kMarkerSign);
-    marker += level;
+    bool found = false;
+    try {
+        found = SeekMarker(std::string(kMarkerSign) + level);
+    } catch (const std::bad_alloc&) {
+        ThrowFileError(ENOMEM);
+    }
+    cut = false;
+    return found;
+}
+
+bool TTaskReader::SeekMarker(const std::string& marker) {
+    // Lines are not read one by one: the marker's first byte is rare, so it is looked for
+    // directly, and a line is read only where that byte begins one. The line rules drop CRs, so
+    // it begins a line when only CRs stand between it and the last LF; a Ctrl-Z before it on its
+    // physical line makes that line empty. atLineStart: only CRs since the last line start.
+    bool atLineStart = !skipping;
+    skipping = false;
+    std::string line;
     while (!AtEnd()) {
-        // Most lines of a long file are questions: a whole line in the block whose first byte
-        // is neither the marker's 0xB9 nor a dropped CR cannot be the marker, so it is passed
-        // over at the speed of memchr, Ctrl-Z and all, since a Ctrl-Z only ever cuts a line
-        // short or adds empty ones.
-        if (!skipping && pendingError == 0) {
-            const char* next = block.get() + pos;
-            const char* end = block.get() + length;
-            while (next < end && *next != kMarkerFirstByte && *next != '\r') {
-                const char* lineEnd = Find(next, '\n', static_cast<std::size_t>(end - next));
-                if (!lineEnd) {
-                    break;
-                }
-                next = lineEnd + 1;
-            }
-            pos = static_cast<std::size_t>(next - block.get());
-            if (pos == length) {
-                FinishLine();
-                continue;
-            }
+        if (pos == length && !Fill(true)) {
+            break;
         }
-        if (!ReadRawLine(rawLine)) {
-            return false;
+        const char* start = block.get() + pos;
+        const std::size_t left = length - pos;
+        const char* hit = Find(start, kMarkerFirstByte, left);
+        const char* upto = hit ? hit : start + left;
+        if (const char* lineEnd = FindLast(start, '\n', static_cast<std::size_t>(upto - start))) {
+            atLineStart = OnlyCr(lineEnd + 1, upto);
+        } else {
+            atLineStart = atLineStart && OnlyCr(start, upto);
         }
-        // Decoding never shortens a text, and ASCII decodes to itself while the marker is not
-        // ASCII: such lines cannot match and need no decoding.
-        if (rawLine.size() <= marker.size() && !TCp1251Decoder::IsAscii(rawLine) &&
-            decoder.Decode(rawLine) == marker) {
+        pos = static_cast<std::size_t>(upto - block.get());
+        if (!hit) {
+            continue;
+        }
+        if (!atLineStart) {
+            ++pos;
+            continue;
+        }
+        // Decoding never shortens a text, so a line of more bytes than the marker's UTF-8 cannot
+        // be the marker and is passed over without being held.
+        ReadLine(line, marker.size());
+        if (!cut && line == marker) {
             return true;
         }
+        atLineStart = !skipping;
     }
     return false;
 }

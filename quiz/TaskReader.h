@@ -4,25 +4,40 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <sys/types.h>
+
+// The most of a line's bytes that the reader holds. No question a teacher writes comes near it;
+// a longer line is a faulty question, of which only this much is held, so that what the quiz,
+// the windows and the checker hold for one line stays bounded.
+inline constexpr std::size_t kMaxLineBytes = 16 * 1024 * 1024;
 
 // Reads a task file one line at a time, by the file's own line rules, without ever holding more
 // than one block and the current line: task files are hand-made and may be of any size.
 // Lines come back decoded from CP1251 to UTF-8, one-to-one, so comparing them compares the bytes.
+// Only a regular file is read, and only as far as the size it had when it was opened.
 class TTaskReader {
 public:
-    TTaskReader() = default;
+    // lineLimit: bytes of a line's text in the file, at least 1.
+    explicit TTaskReader(std::size_t lineLimit = kMaxLineBytes);
     ~TTaskReader();
     TTaskReader(const TTaskReader&) = delete;
     TTaskReader& operator=(const TTaskReader&) = delete;
 
-    // Throws TTaskFileError with the C library's wording. The file read before is closed even
-    // when this one cannot be opened, so it is never read again.
+    // Throws TTaskFileError with the C library's wording, or "Cannot open file \"<absolute
+    // path>\". Not a regular file" for anything but a regular file (a FIFO does not block the
+    // open). The file read before is closed even when this one cannot be opened, so it is never
+    // read again.
     void Open(const std::string& path);
     // Also true while no file is open.
     bool AtEnd() const;
-    // Empty text once the file is exhausted. Throws TTaskFileError when the file cannot be read,
-    // and when no file is open.
+    // Empty text once the file is exhausted. Of a line longer than the limit only its first
+    // lineLimit bytes come back, and LineCut() tells so; the rest is passed over unread into
+    // memory. Throws TTaskFileError when the file cannot be read, when no file is open, and when
+    // memory runs out, in which case the line is passed over.
     std::string NextLine();
+    // Whether the line that NextLine returned last was cut at the limit.
+    bool LineCut() const { return cut; }
+    std::size_t LineLimit() const { return lineLimit; }
     bool FindSection(char levelDigit);
     // The marker is "№" followed by level, whatever UTF-8 text that is (also none).
     bool FindSection(const std::string& level);
@@ -30,27 +45,38 @@ public:
 private:
     static constexpr std::size_t kBlockSize = 64 * 1024;
 
-    // The next line's bytes, line ends and dropped CRs removed, into line; false when the file
-    // was already exhausted.
-    bool ReadRawLine(std::string& line);
-    void AppendWithoutCr(std::string& line, const char* bytes, std::size_t size);
-    // False at the end of the file.
-    bool Fill();
+    // Consumes the next line into line, decoded, holding at most limit bytes of its text.
+    void ReadLine(std::string& line, std::size_t limit);
+    // Goes on with the line under way; with cut set, only to find its end.
+    void ReadLineText(std::string& line, std::size_t limit);
+    void Take(std::string& line, const char* bytes, std::size_t size, std::size_t limit);
+    void TakeWithoutCr(std::string& line, const char* bytes, std::size_t size, std::size_t limit);
+    // Reserves what the rest of the line will take, read ahead without moving the position.
+    void ReserveAhead(std::string& line, std::size_t allowance);
+    bool SeekMarker(const std::string& marker);
+    // False at the end of the file. overHoles: the bytes read are only passed over.
+    bool Fill(bool overHoles);
     // These return 0 or the errno of a failed read, so that a line already read is not lost
     // to an error that belongs to the next one.
-    int ReadBlock() noexcept;
+    int ReadBlock(bool overHoles) noexcept;
+    void SkipHole() noexcept;
     int SkipAfterCtrlZ() noexcept;
     void FinishLine() noexcept;
     void Close() noexcept;
 
+    std::size_t lineLimit;
     int file = -1;
     std::unique_ptr<char[]> block;
     std::size_t pos = 0;
     std::size_t length = 0;
+    off_t fileSize = 0;   // when opened
+    off_t readOffset = 0; // of the byte after the block
     bool endOfFile = false;
     // A Ctrl-Z ended the last line and the rest of its physical line is not yet skipped.
     bool skipping = false;
     int pendingError = 0;
-    std::string rawLine; // FindSection's, kept to reuse its buffer
+    // Of the line under way: the bytes of its text taken, and whether it went past the limit.
+    std::size_t taken = 0;
+    bool cut = false;
     TCp1251Decoder decoder;
 };

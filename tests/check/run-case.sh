@@ -4,19 +4,21 @@
 # the folder, which is then named on the command line rather than being the working directory),
 # must print exactly the case's expected.txt: standard output and error, then "exit N", with the
 # temporary folder written as WORK. Paths in `unreadable` are made unreadable, also to root, or
-# the case is skipped (77). `folder` names the data folder instead of "Класс 1б"; `special` makes
-# what git cannot hold, one a line: "fifo PATH", "socket PATH", "link PATH TARGET", "sparse PATH
-# SIZE" (a hole of that size, as truncate takes it), "cmyk PATH" and "ycck PATH" (a picture in
-# printing colours, by the program in TIKVARA_PRINT_JPEG). When the case
-# has `run`, an extended regular expression whose first group picks a command out of the report,
-# that command is run by the shell from the same folder, and the checker's next report must be
-# exactly `expected-after.txt`, and the paths listed in `kept` must then be there: every command
-# the checker suggests is tried on its fixture.
-# Usage: run-case.sh TOOL FIXTURES CASE
+# the case is skipped (77). Each file under the case's `fixed/` must then be byte for byte what the
+# folder holds, and no path listed in `absent` may be there. `folder` names the data folder
+# instead of "Класс 1б"; `special` makes what git cannot hold, one a line: "fifo PATH", "socket
+# PATH", "link PATH TARGET", "sparse PATH SIZE" (a hole of that size, as truncate takes it), "cmyk
+# PATH" and "ycck PATH" (a picture in printing colours, by the program in TIKVARA_PRINT_JPEG).
+# When the case has `run`, an extended regular expression whose first group picks a command out
+# of the report, that command is run by the shell from the same folder, and the checker's next
+# report must be exactly `expected-after.txt`, and the paths listed in `kept` must then be there:
+# every command the checker suggests is tried on its fixture.
+# Usage: run-case.sh TOOL FIXTURES CASE (a case's folder of fixtures/, or a folder elsewhere)
 set -euo pipefail
 tool=$1
 fixtures=$2
-case=$fixtures/$3
+case=$3
+[[ $case == /* ]] || case=$fixtures/$case
 work=$(cd "$(mktemp -d)" && pwd -P)
 trap 'chmod -R u+rwX "$work"; rm -rf "$work"' EXIT
 
@@ -92,8 +94,21 @@ check() {
 }
 actual=$(check)
 # Picture errors name the absolute path, which lies in this run's own temporary folder.
-diff -u "$case/expected.txt" <(printf '%s\n' "${actual//"$work"/WORK}")
-
+status=0
+diff -u "$case/expected.txt" <(printf '%s\n' "${actual//"$work"/WORK}") || status=1
+if [[ -d $case/fixed ]]; then
+    while IFS= read -r -d '' path; do
+        cmp -- "$case/fixed/$path" "$data/$path" || status=1
+    done < <(cd "$case/fixed" && find . -type f -print0)
+fi
+if [[ -f $case/absent ]]; then
+    while IFS= read -r path; do
+        if [[ -e $data/$path ]]; then
+            echo "$path should not be there"
+            status=1
+        fi
+    done <"$case/absent"
+fi
 if [[ -f $case/run ]]; then
     pattern=$(<"$case/run")
     if ! [[ $actual =~ $pattern ]]; then
@@ -104,13 +119,14 @@ if [[ -f $case/run ]]; then
     echo "running: $command"
     (cd "$cwd" && PATH="$(dirname "$tool"):$PATH" bash -c "$command")
     after=$(check)
-    diff -u "$case/expected-after.txt" <(printf '%s\n' "${after//"$work"/WORK}")
+    diff -u "$case/expected-after.txt" <(printf '%s\n' "${after//"$work"/WORK}") || status=1
     if [[ -f $case/kept ]]; then
         while IFS= read -r path; do
             if [[ ! -f $data/$path ]]; then
                 echo "the command did not keep $path"
-                exit 1
+                status=1
             fi
         done <"$case/kept"
     fi
 fi
+exit $status

@@ -32,7 +32,27 @@ check_tree() {
     expect_key "$desktop" Icon tikvara
     expect_key "$desktop" Categories "Education;Math;X-Kids;"
     [[ -n $(key_of "$desktop" Comment) ]] || fail "the launcher has no Comment"
+    expect_key "$desktop" Exec "$prefix/bin/tikvara-teacher" "Desktop Action teacher"
     check_launcher "$root" "$prefix"
+    check_teacher "$root" "$prefix" "$with_program" "$source"
+}
+
+# The teacher's window, its own desktop entry and its guides.
+check_teacher() {
+    local root=$1 prefix=$2 with_program=$3 source=$4
+    if [[ $with_program == 1 && ! -x $root/bin/tikvara-teacher ]]; then
+        fail "bin/tikvara-teacher is missing or not executable"
+    fi
+    local desktop=$root/share/applications/org.example.tikvara-teacher.desktop
+    desktop-file-validate "$desktop" >&2 || fail "desktop-file-validate rejects the teacher's entry"
+    expect_key "$desktop" Name "Тиквара: задания"
+    expect_key "$desktop" Exec "$prefix/bin/tikvara-teacher"
+    expect_key "$desktop" Categories "Education;Math;"
+    local guide
+    for guide in teacher-guide.ru.md teacher-guide.en.md; do
+        cmp "$source/doc/$guide" "$root/share/doc/tikvara/$guide" >&2 ||
+            fail "share/doc/tikvara/$guide differs from doc/$guide"
+    done
 }
 
 # The launcher that starts the program in the user's lessons folder or in the sample folder.

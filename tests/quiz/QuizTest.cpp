@@ -2,7 +2,9 @@
 #include "CaseName.h"
 #include "FakeQuizView.h"
 #include "Unprivileged.h"
+#include "Watchdog.h"
 #include "quiz/Errors.h"
+#include "quiz/TaskReader.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -278,6 +280,75 @@ TEST_F(TQuizTest, TaskFileReadErrorStopsStartWithOkDisabled) {
     EXPECT_EQ(ErrorOf<TTaskFileError>([&] { quiz.Start(); }), "Input/output error");
     EXPECT_EQ(view.TakeLog(), Concat(kStartResets, {"Ok off"}));
     EXPECT_EQ(reseeds, 0);
+}
+
+struct THugeFileCase {
+    const char* name;
+    void (*make)(const std::filesystem::path& path);
+};
+
+const THugeFileCase kHugeFileCases[] = {
+    {"16 GiB sparse file",
+     [](const std::filesystem::path& path) { std::filesystem::resize_file(path, 16ull << 30); }},
+    {"link to the kernel's page map",
+     [](const std::filesystem::path& path) {
+         std::filesystem::remove(path);
+         std::filesystem::create_symlink("/proc/self/pagemap", path);
+     }},
+};
+
+class THugeFileTest : public TQuizTest, public testing::WithParamInterface<THugeFileCase> {};
+
+// Files of gigabytes without a line end: the search holds none of them and finds no marker, so
+// Ok is off and a tap does nothing.
+TEST_P(THugeFileTest, FindsNoLevelInBoundedMemoryAndTime) {
+    ChooseAddition("");
+    GetParam().make("ris/slog.plv");
+    const TWatchdog watchdog(20);
+    quiz.Start();
+    EXPECT_EQ(view.TakeLog(), Concat(kStartResets, {"Panel5 Уровень не найден!", "Ok off"}));
+    quiz.TapTile(25);
+    EXPECT_EQ(view.TakeLog(), TLog{});
+    EXPECT_EQ(State().TapCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, THugeFileTest, testing::ValuesIn(kHugeFileCases),
+                         CaseName<THugeFileCase>);
+
+const std::string kLineTooLong = "The question line is longer than 16 MiB";
+
+// The reader holds the limit of the line and passes over the rest: its operands are not known.
+TEST_F(TQuizTest, FirstLineOverTheLimitIsAFaultyQuestion) {
+    ChooseLevel2("3+4=" + std::string(kMaxLineBytes, '5') + "\r\n2+2=\r\n");
+    EXPECT_EQ(ErrorOf<TLineTooLongError>([&] { quiz.Start(); }), kLineTooLong);
+    EXPECT_EQ(view.TakeLog(), Concat(kStartResets, {"Panel5 3+4=", "Panel2 +"}));
+    EXPECT_EQ(State().CurrentLine.size(), kMaxLineBytes);
+    EXPECT_EQ(State().PictureFileName, "ris/1.jpg");
+    EXPECT_TRUE(view.okEnabled);
+    EXPECT_EQ(reseeds, 0);
+
+    quiz.Answer();
+    EXPECT_EQ(State().CurrentLine, "2+2=");
+    EXPECT_EQ(State().FirstOperand, 2);
+}
+
+TEST_F(TQuizTest, LaterLineOverTheLimitIsPassedOver) {
+    ChooseLevel2("1+1=\r\n" + std::string(kMaxLineBytes + 1, '6') + "=\r\n2+2=\r\n");
+    quiz.Start();
+    Tap(2);
+    view.TakeLog();
+    EXPECT_EQ(ErrorOf<TLineTooLongError>([&] { quiz.Answer(); }), kLineTooLong);
+    EXPECT_EQ(view.TakeLog().back(), "Panel5 ");
+    EXPECT_EQ(State().RightCount, 1);
+    EXPECT_EQ(State().PictureFileName, "ris/1.jpg");
+    EXPECT_EQ(State().FirstOperand, 1);
+    EXPECT_EQ(State().SecondOperand, 1);
+
+    Tap(2);
+    quiz.Answer();
+    EXPECT_EQ(State().RightCount, 2);
+    EXPECT_EQ(State().CurrentLine, "2+2=");
+    EXPECT_EQ(State().PictureFileName, "ris/2.jpg");
 }
 
 TEST_F(TQuizTest, MissingQuestionPicturesAreShownAsMessages) {

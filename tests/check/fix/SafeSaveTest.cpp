@@ -1,8 +1,8 @@
 #include "tools/check/SafeSave.h"
 #include "CaseName.h"
-#include "tools/check/TaskFileSave.h"
-#include "tests/support/TempFolder.h"
 #include "Unprivileged.h"
+#include "tests/support/TempFolder.h"
+#include "tools/check/TaskFileSave.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,328 @@
+// The teacher's window on a folder of its own: what it lists, what its editors check and save,
+// the pictures it writes, the safe fixes and the program it starts.
+
+#include "tools/teacher/TeacherWindow.h"
+#include "picture/Picture.h"
+#include "tests/support/JpegWriter.h"
+#include "tests/support/TempFolder.h"
+#include "tools/check/SafeSave.h"
+#include "tools/check/TaskFileSave.h"
+#include "tools/teacher/OverviewPage.h"
+#include "tools/teacher/TaskEditor.h"
+#include "windows/ErrorBox.h"
+#include "windows/QtImage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBlock>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int kAddition = 0;
+constexpr TRgb kRed{255, 0, 0};
+constexpr TRgb kBlue{0, 0, 200};
+
+QByteArray Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+// Every line of the findings tree under the given file, depth first, as "line|text".
+QStringList TreeLines(const QTreeWidget& tree, const QString& file) {
+    QStringList lines;
+    const std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+        lines << item->text(1) + "|" + item->text(0);
+        for (int i = 0; i < item->childCount(); ++i) {
+            walk(item->child(i));
+        }
+    };
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        if (tree.topLevelItem(i)->text(0).endsWith(file)) {
+            walk(tree.topLevelItem(i));
+        }
+    }
+    return lines;
+}
+
+QStringList ListLines(const QListWidget& list) {
+    QStringList lines;
+    for (int i = 0; i < list.count(); ++i) {
+        lines << list.item(i)->text();
+    }
+    return lines;
+}
+
+bool AnyContains(const QStringList& lines, const QString& part) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const QString& line) { return line.contains(part); });
+}
+
+// As the teacher types or pastes: unlike setPlainText, this marks the document modified.
+void Type(TTaskEditor& editor, const QString& text) {
+    QTextCursor cursor(editor.Text()->document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+}
+
+// A JPEG's frame marker: FFC0 for a baseline picture, FFC2 for a progressive one.
+bool IsBaseline(const QByteArray& jpeg) {
+    return jpeg.startsWith("\xFF\xD8") && jpeg.contains(QByteArray("\xFF\xC0", 2)) &&
+           !jpeg.contains(QByteArray("\xFF\xC2", 2));
+}
+
+} // namespace
+
+class TeacherWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TTempFolder> temp;
+    QString errors;
+
+    void Write(const QString& relativePath, const QByteArray& bytes) {
+        temp->Write(relativePath.toStdString(), bytes.toStdString());
+    }
+    QString Path(const QString& relativePath) const {
+        return QString::fromStdString((temp->Path() / relativePath.toStdString()).string());
+    }
+    QString Folder() const { return QString::fromStdString(temp->Path().string()); }
+
+private slots:
+    void init() {
+        temp = std::make_unique<TTempFolder>();
+        errors.clear();
+        TErrorBox::SetPresenter([this](const QString&, const QString& text) { errors += text; });
+        // Level 1 is sound; level 2 has a blank behind a number on line 6.
+        Write("ris/slog.plv", "\xB9"
+                              "1\r\n1+1=2\r\n2+1=3\r\n\r\n\xB9"
+                              "2\r\n5 +3=8\r\n");
+        temp->WritePicture("ris/1.jpg", kRed);
+        temp->WritePicture("ris/icon.jpg", kBlue);
+    }
+    void cleanup() {
+        TErrorBox::SetPresenter({});
+        temp.reset();
+    }
+
+    void listsEveryFileLevelAndFindingWithItsLine() {
+        TTeacherWindow window("/nonexistent/tikvara");
+        window.OpenFolder(Folder());
+        const QTreeWidget& tree = *window.Overview()->Findings();
+
+        const QStringList addition = TreeLines(tree, "ris/slog.plv");
+        QVERIFY2(AnyContains(addition, "Уровень 1: вопросов: 2, знак «+», картинка 1.jpg"),
+                 qPrintable(addition.join('\n')));
+        QVERIFY2(AnyContains(addition, "Уровень 2: вопросов: 1"), qPrintable(addition.join('\n')));
+        QVERIFY2(AnyContains(addition, "6|«'5 ' is not a valid integer value»"),
+                 qPrintable(addition.join('\n')));
+        const QStringList subtraction = TreeLines(tree, "ris/vuch.plv");
+        QVERIFY2(AnyContains(subtraction, "|файла нет"), qPrintable(subtraction.join('\n')));
+
+        const QStringList pictures = ListLines(*window.Overview()->Pictures());
+        QCOMPARE(pictures, (QStringList{"1.jpg", "заглушка"}));
+    }
+
+    void choosingAFindingOpensItsFileAtItsLine() {
+        TTeacherWindow window("/nonexistent/tikvara");
+        window.OpenFolder(Folder());
+        QTreeWidget& tree = *window.Overview()->Findings();
+        const QList<QTreeWidgetItem*> found =
+            tree.findItems("'5 '", Qt::MatchContains | Qt::MatchRecursive);
+        QCOMPARE(found.size(), 1);
+        emit tree.itemActivated(found.front(), 0);
+        TTaskEditor* editor = window.Editor(kAddition);
+        QCOMPARE(window.Tabs()->currentWidget(), editor);
+        QCOMPARE(editor->Text()->textCursor().blockNumber() + 1, 6);
+    }
+
+    void editingUpdatesTheFindingsAndChoosingOneMovesTheCursor() {
+        TTeacherWindow window("/nonexistent/tikvara");
+        window.OpenFolder(Folder());
+        TTaskEditor& editor = *window.Editor(kAddition);
+        QVERIFY(AnyContains(ListLines(*editor.Findings()), "строка 6: уровень 2: «'5 '"));
+
+        QTextCursor cursor(editor.Text()->document()->findBlockByNumber(5));
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText("5+3=8");
+        QTRY_VERIFY(!AnyContains(ListLines(*editor.Findings()), "строка 6"));
+        QVERIFY(!AnyContains(ListLines(*editor.Findings()), "строка "));
+
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText("7+x=\n");
+        QTRY_VERIFY(AnyContains(ListLines(*editor.Findings()), "строка 7: уровень 2: «'x'"));
+        QListWidget& findings = *editor.Findings();
+        emit findings.itemClicked(findings.findItems("строка 7", Qt::MatchStartsWith).front());
+        QCOMPARE(editor.Text()->textCursor().blockNumber() + 1, 7);
+        // Nothing is saved until the teacher asks.
+        QCOMPARE(Read(Path("ris/slog.plv")).right(8), QByteArray("5 +3=8\r\n"));
+    }
+
+    void savesCp1251WithCrLfAndKeepsTheOldFile() {
+        const QByteArray old = Read(Path("ris/slog.plv"));
+        TTeacherWindow window("/nonexistent/tikvara");
+        window.OpenFolder(Folder());
+        TTaskEditor& editor = *window.Editor(kAddition);
+        Type(editor, "Сложение\n№1\n1+1=2\n\n№2\n5+3=8");
+        QVERIFY(editor.IsModified());
+        editor.Save();
+        QCOMPARE(Read(Path("ris/slog.plv")), QByteArray("\xD1\xEB\xEE\xE6\xE5\xED\xE8\xE5\r\n\xB9"
+                                                        "1\r\n1+1=2\r\n\r\n\xB9"
+                                                        "2\r\n5+3=8"));
+        QCOMPARE(Read(Path("ris/slog.plv.bak")), old);
+        QVERIFY(!editor.IsModified());
+        QVERIFY2(!AnyContains(TreeLines(*window.Overview()->Findings(), "ris/slog.plv"), "'5 '"),
+                 "the overview shows what was saved");
+
+        // A file that was not there is made, with nothing to keep.
+        TTaskEditor& subtraction = *window.Editor(1);
+        Type(subtraction, "№1\n3-1=2\n");
+        subtraction.Save();
+        QCOMPARE(Read(Path("ris/vuch.plv")), QByteArray("\xB9"
+                                                        "1\r\n3-1=2\r\n"));
+        QVERIFY(!QFile::exists(Path("ris/vuch.plv.bak")));
+    }
+
+    void readsUtf8AndLoneCrAndSavesThemAsTheProgramReads() {
+        Write("ris/umnog.plv", "\xEF\xBB\xBF№1\r3*4=12\r");
+        Write("ris/delen.plv", "№1\n8:2=4\n");
+        TTeacherWindow window("/nonexistent/tikvara");
+        window.OpenFolder(Folder());
+        QCOMPARE(window.Editor(2)->Text()->toPlainText(), QString("№1\n3*4=12\n"));
+        QCOMPARE(window.Editor(3)->Text()->toPlainText(), QString("№1\n8:2=4\n"));
+        QVERIFY2(window.Editor(2)->IsModified(), "the file on disk is not yet as shown");
+        window.Editor(2)->Save();
+        window.Editor(3)->Save();
+        QCOMPARE(Read(Path("ris/umnog.plv")), QByteArray("\xB9"
+                                                         "1\r\n3*4=12\r\n"));
+        QCOMPARE(Read(Path("ris/delen.plv")), QByteArray("\xB9"
+                                                         "1\r\n8:2=4\r\n"));
+    }
+
+    void namesWhatCp1251CannotHoldAndSavesNothing() {
+        const QByteArray old = Read(Path("ris/slog.plv"));
+        TTeacherWindow window("/nonexistent/tikvara");
+        window.OpenFolder(Folder());
+        TTaskEditor& editor = *window.Editor(kAddition);
+        Type(editor, "№1\n1+1=2\n3×4=12\n");
+        editor.CheckNow();
+        const QStringList findings = ListLines(*editor.Findings());
+        QVERIFY2(AnyContains(findings, "строка 3: ") && AnyContains(findings, "«×»") &&
+                     AnyContains(findings, "«*»"),
+                 qPrintable(findings.join('\n')));
+        QVERIFY_THROWS_EXCEPTION(TUnencodableText, editor.Save());
+        QCOMPARE(Read(Path("ris/slog.plv")), old);
+        QVERIFY(!QFile::exists(Path("ris/slog.plv.bak")));
+        QVERIFY(editor.IsModified());
+        QCOMPARE(editor.Text()->textCursor().blockNumber() + 1, 3);
+    }
+
+    void aSaveInterruptedBeforeTheRenameLeavesTheOldFileWhole() {
+        const QByteArray old = Read(Path("ris/slog.plv"));
+        Write("ris/slog.plv.bak", "the backup before");
+        TTeacherWindow window("/nonexistent/tikvara");
+        window.OpenFolder(Folder());
+        TTaskEditor& editor = *window.Editor(kAddition);
+        Type(editor, "№1\n9+9=18\n");
+        editor.SetBeforeRename([] { throw TSaveError("the power went"); });
+        QVERIFY_THROWS_EXCEPTION(TSaveError, editor.Save());
+        QCOMPARE(Read(Path("ris/slog.plv")), old);
+        QCOMPARE(Read(Path("ris/slog.plv.bak")), QByteArray("the backup before"));
+        QCOMPARE(QDir(Path("ris")).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"1.jpg", "icon.jpg", "slog.plv", "slog.plv.bak"}));
+        QVERIFY2(editor.IsModified(), "what the teacher typed is still there to save");
+        QCOMPARE(editor.Text()->toPlainText(), QString("№1\n9+9=18\n"));
+    }
+
+    void addsAPhotoAsACellSizedBaselineJpegUnderTheNextNumber() {
+        QImage photo(640, 480, QImage::Format_RGB32);
+        photo.fill(QColor(0, 160, 0));
+        QVERIFY(photo.save(Path("photo.png"), "PNG"));
+        TTeacherWindow window("/nonexistent/tikvara");
+        window.OpenFolder(Folder());
+
+        QCOMPARE(window.AddPicture(Path("photo.png")), QString("ris/2.jpg"));
+        const QByteArray written = Read(Path("ris/2.jpg"));
+        QVERIFY(IsBaseline(written));
+        const TPicture picture = TPicture::Load(Path("ris/2.jpg").toStdString());
+        QCOMPARE(picture.Width(), 41);
+        QCOMPARE(picture.Height(), 41);
+        const QImage image = ToQImage(picture.Image());
+        // 640 x 480 fits as 41 x 31, five rows of the placeholder's blue above and below.
+        const auto near = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                       std::abs(a.blue() - b.blue()) <
+                   40;
+        };
+        QVERIFY(near(image.pixelColor(20, 1), QColor(0, 0, 200)));
+        QVERIFY(near(image.pixelColor(20, 39), QColor(0, 0, 200)));
+        QVERIFY(near(image.pixelColor(20, 20), QColor(0, 160, 0)));
+        QVERIFY(near(image.pixelColor(1, 20), QColor(0, 160, 0)));
+        QVERIFY(ListLines(*window.Overview()->Pictures()).contains("2.jpg"));
+
+        // A PNG named like a JPEG is read by what it holds; the next number follows.
+        QVERIFY(photo.save(Path("disguised.jpg"), "PNG"));
+        QCOMPARE(window.AddPicture(Path("disguised.jpg")), QString("ris/3.jpg"));
+        QVERIFY(IsBaseline(Read(Path("ris/3.jpg"))));
+    }
+
+    void aSmallPictureIsCentredAndNotEnlarged() {
+        QImage dot(5, 5, QImage::Format_RGB32);
+        dot.fill(Qt::yellow);
+        QVERIFY(dot.save(Path("dot.png"), "PNG"));
+        TTeacherWindow window("/nonexistent/tikvara");
+        window.OpenFolder(Folder());
+        window.ReplacePicture("ris/1.jpg", Path("dot.png"));
+        const QImage image = ToQImage(TPicture::Load(Path("ris/1.jpg").toStdString()).Image());
+        QCOMPARE(image.size(), QSize(41, 41));
+        QVERIFY(qAbs(image.pixelColor(20, 20).blue() - 0) < 60);
+        QVERIFY(qAbs(image.pixelColor(12, 20).blue() - 200) < 40);
+        QCOMPARE(Read(Path("ris/1.jpg.bak")), QByteArray::fromStdString(SolidJpeg(41, 41, kRed)));
+    }
+
+    void refusesAFileThatIsNoPicture() {
+        Write("notes.txt", "no picture here");
+        TTeacherWindow window("/nonexistent/tikvara");
+        window.OpenFolder(Folder());
+        QVERIFY_THROWS_EXCEPTION(std::exception, window.AddPicture(Path("notes.txt")));
+        QVERIFY(!QFile::exists(Path("ris/2.jpg")));
+    }
+
+    void fixesWhatCanBeFixedAndKeepsBackups() {
+        const QByteArray utf8 = "№1\r\n3×4=12\r\n";
+        Write("ris/umnog.plv", utf8);
+        Write("ris/delen.plv", "\xB9" "1\r\n8:2=4\r\n");
+        TTeacherWindow window("/nonexistent/tikvara");
+        window.OpenFolder(Folder());
+        const QString report = window.FixAll();
+        QVERIFY2(report.contains("ris/umnog.plv") && report.contains("ris/slog.plv:6"),
+                 qPrintable(report));
+        QCOMPARE(Read(Path("ris/umnog.plv")), QByteArray("\xB9"
+                                                         "1\r\n3*4=12\r\n"));
+        QCOMPARE(Read(Path("ris/umnog.plv.bak")), utf8);
+        QVERIFY2(!QFile::exists(Path("ris/delen.plv.bak")), "a file not changed is not saved");
+        QCOMPARE(Read(Path("ris/slog.plv")).right(7), QByteArray("5+3=8\r\n"));
+        QCOMPARE(window.Editor(2)->Text()->toPlainText(), QString("№1\n3*4=12\n"));
+        QVERIFY(!window.Editor(2)->IsModified());
+    }
+
+    void triesTheProgramInTheFolderBeingEdited() {
+        const QString program = Path("fake-tikvara");
+        Write("fake-tikvara", "#!/bin/sh\npwd > started-in\n");
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        TTeacherWindow window(program);
+        window.OpenFolder(Folder());
+        window.TryIt();
+        QTRY_COMPARE(Read(Path("started-in")), QDir(Folder()).canonicalPath().toUtf8() + "\n");
+
+        TTeacherWindow nowhere(Path("no-such-program"));
+        nowhere.OpenFolder(Folder());
+        QVERIFY_THROWS_EXCEPTION(std::exception, nowhere.TryIt());
+    }
+};
+
+QTEST_MAIN(TeacherWindowTest)
+#include "TeacherWindowTest.moc"

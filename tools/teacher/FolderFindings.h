@@ -1,0 +1,31 @@
+#pragma once
+#include "tools/check/CheckSink.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// What the checker finds in a data folder, collected from its sink for the teacher's window and
+// grouped as tikvara-check prints it: by file, then by level.
+
+// A level with its findings, in line order.
+struct TCheckedLevel : TLevelSummary {
+    std::vector<TFinding> findings;
+};
+
+struct TCheckedFile {
+    std::string path;  // "ris/slog.plv", as the checker names it
+    std::string title; // what the file is for
+    bool read = false;
+    std::vector<TFinding> findings; // about the file as a whole
+    std::vector<TCheckedLevel> levels;
+};
+
+// The four task files, in the menu's order, and the placeholder, with every picture their runs
+// show. folder: the one that holds "ris".
+std::vector<TCheckedFile> CheckFolder(const std::filesystem::path& folder);
+
+// One task file of the folder as it would be with these bytes in place of its own; the pictures
+// are the folder's. taskFile: "ris/slog.plv".
+TCheckedFile CheckTaskBytes(const std::filesystem::path& folder, const std::string& taskFile,
+                            const std::string& bytes);

@@ -1,0 +1,197 @@
+#include "TaskEditor.h"
+
+#include "TaskText.h"
+#include "tools/check/TaskFileSave.h"
+#include "windows/ErrorBox.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <utility>
+
+namespace {
+
+// Long enough to let a teacher finish a word, short enough to feel immediate.
+constexpr int kCheckDelayMs = 300;
+constexpr int kLineRole = Qt::UserRole;
+
+std::string ReadBytes(const QString& path) {
+    QFile file(path);
+    if (!file.exists()) {
+        return {};
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("файл «" + path.toStdString() +
+                                 "» не открывается: " + file.errorString().toStdString());
+    }
+    const QByteArray bytes = file.readAll();
+    return bytes.toStdString();
+}
+
+QString FindingText(const TFinding& finding) {
+    QString text;
+    if (finding.line > 0) {
+        text += QStringLiteral("строка %1: ").arg(finding.line);
+    }
+    if (finding.level != 0) {
+        text += QStringLiteral("уровень %1: ").arg(QChar(finding.level));
+    }
+    return text + QString::fromStdString(finding.text);
+}
+
+} // namespace
+
+TTaskEditor::TTaskEditor(QWidget* parent, QString caption, QString taskFile)
+    : QWidget(parent), caption(std::move(caption)), taskFile(std::move(taskFile)),
+      text(new QPlainTextEdit), findings(new QListWidget), status(new QLabel),
+      saveButton(new QPushButton(QStringLiteral("Сохранить"))), checkTimer(new QTimer(this)) {
+    setObjectName(QStringLiteral("editor ") + this->taskFile);
+    text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setAccessibleName(QStringLiteral("Задания: ") + this->caption);
+    findings->setWordWrap(true);
+    findings->setAccessibleName(QStringLiteral("Что найдено"));
+    status->setWordWrap(true);
+    saveButton->setShortcut(QKeySequence::Save);
+    saveButton->setToolTip(
+        QStringLiteral("Сохранить файл (Ctrl+S); прежний останется копией .bak"));
+
+    auto* splitter = new QSplitter;
+    splitter->addWidget(text);
+    splitter->addWidget(findings);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(status, 1);
+    buttons->addWidget(saveButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(splitter, 1);
+    layout->addLayout(buttons);
+
+    checkTimer->setSingleShot(true);
+    checkTimer->setInterval(kCheckDelayMs);
+    connect(checkTimer, &QTimer::timeout, this, [this] { CheckNow(); });
+    connect(text, &QPlainTextEdit::textChanged, checkTimer, qOverload<>(&QTimer::start));
+    connect(text->document(), &QTextDocument::modificationChanged, this, [this] { ShowNote(); });
+    connect(findings, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { FindingChosen(item); });
+    connect(findings, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { FindingChosen(item); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { TErrorBox::Guard([&] { Save(); }); });
+}
+
+void TTaskEditor::Open(const QString& newFolder) {
+    folder = newFolder;
+    const TTaskText decoded = DecodeTaskFile(ReadBytes(folder + "/" + taskFile));
+    note.clear();
+    if (decoded.fromUtf8) {
+        note += QStringLiteral("Файл был записан в UTF-8; при сохранении он будет записан в "
+                               "кодировке, которую читает программа. ");
+    }
+    if (decoded.loneCr) {
+        note += QStringLiteral("В файле были концы строк CR; при сохранении будут CR LF. ");
+    }
+    const QSignalBlocker quiet(text);
+    text->setPlainText(QString::fromStdString(decoded.text));
+    text->document()->setModified(decoded.fromUtf8 || decoded.loneCr);
+    CheckNow();
+}
+
+bool TTaskEditor::IsModified() const { return text->document()->isModified(); }
+
+void TTaskEditor::Save() {
+    checkTimer->stop();
+    const std::string typed = text->toPlainText().toStdString();
+    const std::string path = (folder + "/" + taskFile).toStdString();
+    try {
+        if (beforeRename) {
+            SaveSafely(path, TaskFileBytes(typed), beforeRename);
+        } else {
+            SaveTaskFile(path, typed);
+        }
+    } catch (const TUnencodableText& error) {
+        GoToLine(LineAt(typed, error.Characters().front().offset));
+        CheckNow();
+        throw;
+    }
+    text->document()->setModified(false);
+    note.clear();
+    CheckNow();
+    if (saved) {
+        saved();
+    }
+}
+
+void TTaskEditor::GoToLine(int line) {
+    const QTextBlock block = text->document()->findBlockByNumber(line - 1);
+    if (block.isValid()) {
+        QTextCursor cursor(block);
+        text->setTextCursor(cursor);
+        text->centerCursor();
+    }
+    text->setFocus();
+}
+
+void TTaskEditor::CheckNow() {
+    checkTimer->stop();
+    const std::string typed = text->toPlainText().toStdString();
+    try {
+        const std::string bytes = TaskFileBytes(typed);
+        ShowFindings(CheckTaskBytes(folder.toStdString(), taskFile.toStdString(), bytes));
+    } catch (const TUnencodableText& error) {
+        // The file cannot be checked as it would be saved until these are gone.
+        TCheckedFile file;
+        for (const TUnencodable& character : error.Characters()) {
+            file.findings.push_back({TSeverity::Error, 0, LineAt(typed, character.offset),
+                                     CannotHold(character.character)});
+        }
+        ShowFindings(file);
+    }
+    ShowNote();
+}
+
+void TTaskEditor::ShowFindings(const TCheckedFile& file) {
+    findings->clear();
+    const auto add = [&](const TFinding& finding) {
+        const bool error = finding.severity == TSeverity::Error;
+        auto* item =
+            new QListWidgetItem(style()->standardIcon(error ? QStyle::SP_MessageBoxCritical
+                                                            : QStyle::SP_MessageBoxWarning),
+                                FindingText(finding), findings);
+        item->setData(kLineRole, finding.line);
+        item->setToolTip(error ? QStringLiteral("ошибка") : QStringLiteral("предупреждение"));
+    };
+    for (const TFinding& finding : file.findings) {
+        add(finding);
+    }
+    for (const TCheckedLevel& level : file.levels) {
+        for (const TFinding& finding : level.findings) {
+            add(finding);
+        }
+    }
+    if (findings->count() == 0) {
+        new QListWidgetItem(style()->standardIcon(QStyle::SP_DialogApplyButton),
+                            QStringLiteral("Ошибок нет"), findings);
+    }
+}
+
+void TTaskEditor::ShowNote() {
+    status->setText(note +
+                    (IsModified() ? QStringLiteral("Есть несохранённые изменения.") : QString()));
+}
+
+void TTaskEditor::FindingChosen(QListWidgetItem* item) {
+    const int line = item->data(kLineRole).toInt();
+    if (line > 0) {
+        GoToLine(line);
+    }
+}

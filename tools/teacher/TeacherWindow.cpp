@@ -1,0 +1,218 @@
+#include "TeacherWindow.h"
+
+#include "CellPicture.h"
+#include "FolderFindings.h"
+#include "OverviewPage.h"
+#include "TaskEditor.h"
+#include "quiz/Rules.h"
+#include "quiz/Texts.h"
+#include "tools/check/FolderFix.h"
+#include "tools/check/SafeSave.h"
+#include "windows/ErrorBox.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+QString ImageFilter() {
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    }
+    return QStringLiteral("Картинки (%1);;Все файлы (*)").arg(patterns.join(' '));
+}
+
+// The smallest number without a file of that name, so that the next run that needs a picture
+// finds it; nothing that is there under the name, of any kind, is replaced.
+int NextPictureNumber(const QString& folder) {
+    for (int number = 1;; ++number) {
+        const QFileInfo file(folder + QStringLiteral("/ris/%1.jpg").arg(number));
+        if (!file.exists() && !file.isSymLink()) {
+            return number;
+        }
+    }
+}
+
+} // namespace
+
+TTeacherWindow::TTeacherWindow(QString programPath)
+    : programPath(std::move(programPath)), tabs(new QTabWidget), overview(new TOverviewPage(this)),
+      help(new QTextBrowser) {
+    setObjectName(QStringLiteral("TeacherWindow"));
+    setWindowTitle(QStringLiteral("Тиквара: задания"));
+    resize(1000, 700);
+
+    QToolBar* tools = addToolBar(QStringLiteral("Действия"));
+    tools->setObjectName(QStringLiteral("Actions"));
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tools->setMovable(false);
+    const auto guarded = [](auto action) { return [action] { TErrorBox::Guard(action); }; };
+    tools->addAction(QStringLiteral("Открыть папку…"), this, guarded([this] { ChooseFolder(); }));
+    tools->addAction(QStringLiteral("Проверить заново"), this, guarded([this] { Refresh(); }));
+    tools->addAction(
+        QStringLiteral("Исправить, что можно"), this, guarded([this] {
+            if (SettleUnsaved(QStringLiteral("Сохранить изменения перед исправлением?"))) {
+                QMessageBox::information(this, windowTitle(), FixAll());
+            }
+        }));
+    tools->addAction(
+        QStringLiteral("Попробовать"), this, guarded([this] {
+            if (SettleUnsaved(QStringLiteral("Сохранить изменения, чтобы программа их увидела?"))) {
+                TryIt();
+            }
+        }));
+    tools->addAction(QStringLiteral("Справка"), this, [this] { ShowHelp(); });
+
+    tabs->addTab(overview, QStringLiteral("Обзор"));
+    for (std::size_t i = 0; i < editors.size(); ++i) {
+        const std::string caption(kOperationCaptions[i]);
+        editors[i] = new TTaskEditor(this, QString::fromStdString(caption),
+                                     QString::fromStdString(*TaskFileFor(caption)));
+        editors[i]->SetSavedHandler([this] { Refresh(); });
+        tabs->addTab(editors[i], editors[i]->Caption());
+    }
+    help->setOpenExternalLinks(true);
+    QFile guide(QStringLiteral(":/teacher-guide.ru.md"));
+    if (guide.open(QIODevice::ReadOnly)) {
+        help->setMarkdown(QString::fromUtf8(guide.readAll()));
+    }
+    tabs->addTab(help, QStringLiteral("Справка"));
+    setCentralWidget(tabs);
+
+    overview->SetFindingHandler(
+        [this](const QString& taskFile, int line) { ShowFinding(taskFile, line); });
+    overview->SetPictureHandler(
+        [this](const QString& file) { TErrorBox::Guard([&] { ChoosePicture(file); }); });
+}
+
+void TTeacherWindow::OpenFolder(const QString& newFolder) {
+    folder = QDir(newFolder).absolutePath();
+    for (TTaskEditor* editor : editors) {
+        editor->Open(folder);
+    }
+    Refresh();
+}
+
+void TTeacherWindow::Refresh() {
+    overview->Show(folder, CheckFolder(folder.toStdString()));
+    statusBar()->showMessage(QStringLiteral("Папка: ") + QDir::toNativeSeparators(folder));
+}
+
+QString TTeacherWindow::AddPicture(const QString& source) {
+    const QString file = QStringLiteral("ris/%1.jpg").arg(NextPictureNumber(folder));
+    ReplacePicture(file, source);
+    return file;
+}
+
+void TTeacherWindow::ReplacePicture(const QString& file, const QString& source) {
+    const QColor background =
+        PlaceholderBackground(folder + "/" + QString::fromStdString(kPlaceholderFile));
+    const QByteArray jpeg = BaselineJpeg(FitToCell(ReadAnyPicture(source), background));
+    SaveSafely((folder + "/" + file).toStdString(), jpeg.toStdString());
+    Refresh();
+}
+
+QString TTeacherWindow::FixAll() {
+    const std::vector<TFileFix> files = FixFolder(folder.toStdString());
+    std::ostringstream report;
+    PrintFolderFix(report, files, {});
+    OpenFolder(folder);
+    return report.str().empty() ? QStringLiteral("Исправлять нечего.")
+                                : QString::fromStdString(report.str());
+}
+
+void TTeacherWindow::TryIt() const {
+    if (!QProcess::startDetached(programPath, {}, folder)) {
+        throw std::runtime_error("не удалось запустить программу «" + programPath.toStdString() +
+                                 "»");
+    }
+}
+
+void TTeacherWindow::closeEvent(QCloseEvent* event) {
+    bool settled = false;
+    TErrorBox::Guard(
+        [&] { settled = SettleUnsaved(QStringLiteral("Сохранить изменения перед выходом?")); });
+    if (settled) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TTeacherWindow::ChooseFolder() {
+    if (!SettleUnsaved(
+            QStringLiteral("Сохранить изменения перед тем, как открыть другую папку?"))) {
+        return;
+    }
+    const QString chosen = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("Папка, в которой лежит папка ris"), folder);
+    if (!chosen.isEmpty()) {
+        OpenFolder(chosen);
+    }
+}
+
+void TTeacherWindow::ChoosePicture(const QString& file) {
+    const QString source =
+        QFileDialog::getOpenFileName(this,
+                                     file.isEmpty() ? QStringLiteral("Новая картинка")
+                                                    : QStringLiteral("Картинка вместо ") + file,
+                                     QDir::homePath(), ImageFilter());
+    if (source.isEmpty()) {
+        return;
+    }
+    const QString written =
+        file.isEmpty() ? AddPicture(source) : (ReplacePicture(file, source), file);
+    statusBar()->showMessage(QStringLiteral("Записано: ") + written);
+}
+
+void TTeacherWindow::ShowFinding(const QString& taskFile, int line) {
+    for (TTaskEditor* editor : editors) {
+        if (editor->TaskFile() == taskFile) {
+            tabs->setCurrentWidget(editor);
+            if (line > 0) {
+                editor->GoToLine(line);
+            }
+        }
+    }
+}
+
+bool TTeacherWindow::SettleUnsaved(const QString& question) {
+    std::vector<TTaskEditor*> unsaved;
+    for (TTaskEditor* editor : editors) {
+        if (editor->IsModified()) {
+            unsaved.push_back(editor);
+        }
+    }
+    if (unsaved.empty()) {
+        return true;
+    }
+    const auto answer = QMessageBox::question(
+        this, windowTitle(), question,
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Cancel) {
+        return false;
+    }
+    for (TTaskEditor* editor : unsaved) {
+        if (answer == QMessageBox::Save) {
+            editor->Save();
+        } else {
+            editor->Open(folder);
+        }
+    }
+    return true;
+}
+
+void TTeacherWindow::ShowHelp() { tabs->setCurrentWidget(help); }

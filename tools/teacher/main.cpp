@@ -1,0 +1,71 @@
+// tikvara-teacher [FOLDER]: the teacher's window on FOLDER, the one that holds "ris", or by
+// default on the user's lessons folder, which the first start makes from the installed samples.
+
+#include "LessonsFolder.h"
+#include "TeacherWindow.h"
+#include "windows/ErrorBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+// The program is installed beside this one; elsewhere, as in a build tree, it is on the PATH.
+QString ProgramPath() {
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/tikvara");
+    if (QFileInfo(beside).isExecutable()) {
+        return beside;
+    }
+    const QString found = QStandardPaths::findExecutable(QStringLiteral("tikvara"));
+    return found.isEmpty() ? beside : found;
+}
+
+QString SamplesFolder() {
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/") +
+                           QStringLiteral(TIKVARA_SAMPLES_FROM_PROGRAM));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 2) {
+        TErrorBox::Show(QStringLiteral("Использование: tikvara-teacher [ПАПКА]"));
+        return 2;
+    }
+    TTeacherWindow window(ProgramPath());
+    QString folder;
+    QString made;
+    if (arguments.size() == 2) {
+        folder = arguments[1];
+    } else {
+        // Without a lessons folder of its own the teacher can still look at the samples.
+        folder = SamplesFolder();
+        const std::filesystem::path lessons =
+            LessonsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        TErrorBox::Guard([&] {
+            if (lessons.empty()) {
+                throw std::runtime_error("не задана переменная HOME: папку уроков негде создать");
+            }
+            const auto copied = MakeLessonsFolder(folder.toStdString(), lessons);
+            folder = QString::fromStdString(lessons.string());
+            if (!copied.empty()) {
+                made = QStringLiteral("Папка уроков создана из образцов: %1 (файлов: %2)")
+                           .arg(QDir::toNativeSeparators(folder))
+                           .arg(copied.size());
+            }
+        });
+    }
+    TErrorBox::Guard([&] { window.OpenFolder(folder); });
+    window.show();
+    if (!made.isEmpty()) {
+        window.statusBar()->showMessage(made);
+    }
+    return application.exec();
+}
