@@ -1,8 +1,15 @@
 #include "CaptionPanel.h"
 
+#include "ShownText.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <cmath>
 
 namespace {
 
@@ -17,7 +24,7 @@ public:
         const auto* panel = static_cast<const TCaptionPanel*>(widget());
         switch (kind) {
         case QAccessible::Name:
-            return panel->Caption();
+            return panel->ShownText();
         case QAccessible::Description:
             return panel->objectName();
         default:
@@ -33,6 +40,28 @@ QAccessibleInterface* PanelInterface(const QString&, QObject* object) {
         return new TCaptionPanelAccessible(panel);
     }
     return nullptr;
+}
+
+constexpr int kSmallestPixelSize = 8;
+
+// The panel's font, or the largest smaller size of it in which the text fits the width.
+QFont ShrunkToFit(QFont font, const QString& text, qreal width) {
+    if (!CouldFit(text, width)) {
+        return font;
+    }
+    int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    qreal measured = QFontMetricsF(font).horizontalAdvance(text);
+    if (measured <= width) {
+        return font;
+    }
+    // Widths grow about in proportion to the size; hinting may want a pixel or two less.
+    pixels = std::max(kSmallestPixelSize, static_cast<int>(std::floor(pixels * width / measured)));
+    for (;; --pixels) {
+        font.setPixelSize(pixels);
+        if (pixels == kSmallestPixelSize || QFontMetricsF(font).horizontalAdvance(text) <= width) {
+            return font;
+        }
+    }
 }
 
 void DrawEdge(QPainter& painter, QRect rect, const QColor& topLeft, const QColor& bottomRight) {
@@ -52,11 +81,13 @@ TCaptionPanel::TCaptionPanel(QWidget* parent, TEdge edge)
         (QAccessible::installFactory(PanelInterface), true);
 }
 
-void TCaptionPanel::SetCaption(const QString& text) {
-    if (text == caption) {
+void TCaptionPanel::SetCaption(const QString& text, TFit textFit) {
+    if (text == caption && textFit == fit) {
         return;
     }
     caption = text;
+    fit = textFit;
+    Fit();
     update();
     if (QAccessible::isActive()) {
         QAccessibleEvent renamed(this, QAccessible::NameChanged);
@@ -74,6 +105,33 @@ void TCaptionPanel::SetTextColour(const QColor& text) {
     update();
 }
 
+QRect TCaptionPanel::Interior() const {
+    return rect().adjusted(EdgeWidth(), EdgeWidth(), -EdgeWidth(), -EdgeWidth());
+}
+
+// Only the short text that can show is ever laid out, and only once per caption, font or size.
+void TCaptionPanel::Fit() noexcept {
+    try {
+        const qreal width = Interior().width();
+        QFont font = fit == TFit::Shrink ? ShrunkToFit(this->font(), caption, width) : this->font();
+        QString text = ::ShownText(caption, QFontMetricsF(font), width, Qt::ElideRight);
+        shownFont = std::move(font);
+        shown = std::move(text);
+    } catch (...) {
+        // Out of memory for a short text: the panel shows nothing rather than the whole caption.
+        shown.clear();
+    }
+}
+
+void TCaptionPanel::resizeEvent(QResizeEvent*) { Fit(); }
+
+void TCaptionPanel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        Fit();
+    }
+    QWidget::changeEvent(event);
+}
+
 void TCaptionPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), colour);
@@ -88,11 +146,11 @@ void TCaptionPanel::paintEvent(QPaintEvent*) {
         }
         ring.adjust(1, 1, -1, -1);
     }
-    if (caption.isEmpty()) {
+    if (shown.isEmpty()) {
         return;
     }
     painter.setClipRect(ring);
     painter.setPen(textColour);
-    painter.setFont(font());
-    painter.drawText(ring, Qt::AlignCenter | Qt::TextSingleLine, caption);
+    painter.setFont(shownFont);
+    painter.drawText(ring, Qt::AlignCenter | Qt::TextSingleLine, shown);
 }

@@ -1,12 +1,19 @@
 #include "ErrorBox.h"
 
+#include "ShownText.h"
+
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QMessageBox>
 
 #include <exception>
 
 namespace {
+
+// Qt's box wraps a long text at 500 pixels; ten such lines are more than any message needs.
+constexpr qreal kBoxTextWidth = 500;
+constexpr int kBoxLines = 10;
 
 TErrorBox::TPresenter& Presenter() {
     static TErrorBox::TPresenter presenter;
@@ -35,13 +42,15 @@ void TErrorBox::Guard(const std::function<void()>& action) noexcept {
 
 void TErrorBox::Show(const QString& text) {
     const QString caption = ProgramTitle(QCoreApplication::applicationFilePath());
-    const QString message = WithFullStop(text);
+    const QString message = ShownText(WithFullStop(text));
     if (Presenter()) {
         Presenter()(caption, message);
         return;
     }
     QMessageBox box(QMessageBox::Critical, caption, message, QMessageBox::Ok,
                     QApplication::activeWindow());
+    // A message quotes the data folder's texts, which are no markup to be rendered.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -52,6 +61,11 @@ QString TErrorBox::WithFullStop(const QString& text) {
         return text + QLatin1Char('.');
     }
     return text;
+}
+
+QString TErrorBox::ShownText(const QString& text) {
+    return ::ShownText(text, QFontMetricsF(QApplication::font("QMessageBox")),
+                       kBoxTextWidth * kBoxLines, Qt::ElideMiddle);
 }
 
 QString TErrorBox::ProgramTitle(const QString& programFile) {

@@ -8,6 +8,7 @@
 #include "PictureCell.h"
 #include "Unit1.h"
 #include "quiz/Quiz.h"
+#include "quiz/Texts.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -104,8 +105,14 @@ void TForm3::closeEvent(QCloseEvent* event) {
     FormCloseQuery();
 }
 
+// Every panel's text is the program's own but Panel5's expression, which comes from the file.
 void TForm3::SetPanelText(TPanel panel, const std::string& text) {
-    panels.at(static_cast<std::size_t>(panel))->SetCaption(QString::fromStdString(text));
+    const bool fromFile = panel == TPanel::Panel5 && text != kTaskFileMissing &&
+                          text != kLevelMissing && text != kFirstPictureMissing &&
+                          text != kPictureMissing;
+    panels.at(static_cast<std::size_t>(panel))
+        ->SetCaption(QString::fromStdString(text),
+                     fromFile ? TCaptionPanel::TFit::Cut : TCaptionPanel::TFit::Shrink);
 }
 
 void TForm3::SetOkEnabled(bool enabled) { BitBtn1->setEnabled(enabled); }

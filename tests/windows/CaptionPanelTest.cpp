@@ -1,6 +1,9 @@
 #include "CaptionPanel.h"
+#include "Fonts.h"
 #include "Probes.h"
 
+#include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QTest>
 
@@ -19,6 +22,14 @@ QRect TextBounds(QWidget& widget, const QColor& ink) {
     return bounds;
 }
 
+// Expression panel's design: 329 x 57, Arial 43 px.
+void ExpressionDesign(TCaptionPanel& panel) {
+    panel.resize(329, 57);
+    panel.SetColour(QColor(128, 128, 255));
+    panel.SetTextColour(Qt::black);
+    panel.setFont(ArialFont(43));
+}
+
 } // namespace
 
 class TCaptionPanelTest : public QObject {
@@ -28,6 +39,9 @@ private slots:
     void PanelEdges_data();
     void PanelEdges();
     void PanelCaptionCentred();
+    void LongCaptionsCut_data();
+    void LongCaptionsCut();
+    void ShrinkKeepsTheFontsLook();
 };
 
 void TCaptionPanelTest::PanelEdges_data() {
@@ -83,6 +97,68 @@ void TCaptionPanelTest::PanelCaptionCentred() {
 
     panel.SetCaption(QString());
     QVERIFY(TextBounds(panel, QColor(255, 0, 255)).isNull());
+}
+
+void TCaptionPanelTest::LongCaptionsCut_data() {
+    const QString apple = QString::fromUtf8("\xF0\x9F\x8D\x8E"); // U+1F34E, a surrogate pair
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("fits") << "12+30=" << false;
+    QTest::newRow("a little too wide") << "1234567890+1234567890=" << true;
+    QTest::newRow("a million characters") << QString(1'000'000, '7') << true;
+    QTest::newRow("a million zero-width spaces") << QString(1'000'000, QChar(0x200B)) << true;
+    QTest::newRow("surrogate pairs") << apple.repeated(100'000) << true;
+    QTest::newRow("a NUL") << QStringLiteral("1\0+1=") << false;
+}
+
+// A file's text is shown at the panel's size, cut with "…" where it is too wide, and only the
+// part that can show is ever laid out; the panel keeps the whole caption.
+void TCaptionPanelTest::LongCaptionsCut() {
+    QFETCH(QString, caption);
+    QFETCH(bool, cut);
+    TCaptionPanel panel(nullptr);
+    ExpressionDesign(panel);
+    QElapsedTimer clock;
+    clock.start();
+    panel.SetCaption(caption);
+    const QRect ink = TextBounds(panel, Qt::black);
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(panel.Caption(), caption);
+    QCOMPARE(panel.ShownFont().pixelSize(), 43);
+    const QString shown = panel.ShownText();
+    QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
+    if (!cut) {
+        QCOMPARE(shown, QString(caption).replace(QChar(0), QStringLiteral("\\0")));
+    }
+    QVERIFY(QFontMetricsF(panel.ShownFont()).horizontalAdvance(shown) <= 327);
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        QVERIFY(!shown[i].isHighSurrogate() ||
+                (i + 1 < shown.size() && shown[i + 1].isLowSurrogate()));
+    }
+    QVERIFY(!ink.isNull());
+}
+
+// A text of the program's own shrinks in its panel's face and weight, and grows back when the
+// next one fits.
+void TCaptionPanelTest::ShrinkKeepsTheFontsLook() {
+    TCaptionPanel panel(nullptr);
+    ExpressionDesign(panel);
+    QFont bold = ArialFont(43, true);
+    panel.setFont(bold);
+    panel.SetCaption(QStringLiteral("Графический файл не найден!"), TCaptionPanel::TFit::Shrink);
+    QVERIFY(panel.ShownFont().pixelSize() < 43);
+    QVERIFY(panel.ShownFont().bold());
+    QCOMPARE(panel.ShownFont().family(), bold.family());
+    panel.SetCaption(QStringLiteral("2+1="), TCaptionPanel::TFit::Shrink);
+    QCOMPARE(panel.ShownFont().pixelSize(), 43);
+    panel.SetCaption(QStringLiteral("Графический файл не найден!"), TCaptionPanel::TFit::Cut);
+    QCOMPARE(panel.ShownFont().pixelSize(), 43);
+    QVERIFY(panel.ShownText().endsWith(QChar(0x2026)));
+    // A wider panel shows the whole text again.
+    panel.SetCaption(QStringLiteral("Графический файл не найден!"), TCaptionPanel::TFit::Shrink);
+    panel.resize(900, 57);
+    panel.grab(); // a widget never shown is told of its new size when it is drawn
+    QCOMPARE(panel.ShownFont().pixelSize(), 43);
 }
 
 QTEST_MAIN(TCaptionPanelTest)

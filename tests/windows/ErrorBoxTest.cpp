@@ -3,6 +3,7 @@
 #include "ErrorLog.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTest>
 
@@ -24,7 +25,10 @@ private slots:
     void ProgramTitle_data();
     void ProgramTitle();
     void GuardShowsErrors();
+    void ShownText_data();
+    void ShownText();
     void StandardBox();
+    void MarkupShownAsText();
 };
 
 void TErrorBoxTest::FullStop_data() {
@@ -88,6 +92,66 @@ void TErrorBoxTest::GuardShowsErrors() {
     QCOMPARE(log.entries[0].first, QStringLiteral("error_box_tests"));
     QCOMPARE(log.entries[0].second, QStringLiteral("Integer overflow."));
     QCOMPARE(log.entries[1].second, QStringLiteral("Unexpected error."));
+}
+
+void TErrorBoxTest::ShownText_data() {
+    const QString apple = QString::fromUtf8("\xF0\x9F\x8D\x8E"); // U+1F34E, a surrogate pair
+    const QString tail = QStringLiteral("' is not a valid integer value.");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("start"); // what the shown text starts with
+    QTest::addColumn<QString>("end");   // and ends with
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("short") << "Division by zero."
+                           << "Division by zero."
+                           << "Division by zero." << false;
+    QTest::newRow("a NUL") << QStringLiteral("'1\0002' is not a valid integer value.")
+                           << "'1\\02' is" << tail << false;
+    QTest::newRow("ten megabytes") << "'" + QString(10'000'000, 'x') + tail << "'xxx"
+                                   << "xxx" + tail << true;
+    QTest::newRow("surrogate pairs")
+        << "'" + apple.repeated(100'000) + tail << "'" + apple << apple + tail << true;
+    QTest::newRow("a million zero-width spaces")
+        << "'" + QString(1'000'000, QChar(0x200B)) + tail << "'" << tail << true;
+    QTest::newRow("NULs past the cut") << "'" + QString(100'000, QChar(0)) + tail << "'\\0"
+                                       << "\\0" + tail << true;
+}
+
+// The box never lays out more than it could show: the start and the end of a long message stay,
+// cut in the middle between whole characters.
+void TErrorBoxTest::ShownText() {
+    QFETCH(QString, text);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(bool, cut);
+    QElapsedTimer clock;
+    clock.start();
+    const QString shown = TErrorBox::ShownText(text);
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(shown.startsWith(start), qPrintable(shown.left(40)));
+    QVERIFY2(shown.endsWith(end), qPrintable(shown.right(40)));
+    QCOMPARE(shown.contains(QChar(0x2026)), cut);
+    QVERIFY(!shown.contains(QChar(0)));
+    QVERIFY2(shown.size() < 8000, qPrintable(QString::number(shown.size())));
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        QVERIFY(!shown[i].isHighSurrogate() ||
+                (i + 1 < shown.size() && shown[i + 1].isLowSurrogate()));
+        QVERIFY(!shown[i].isLowSurrogate() || (i > 0 && shown[i - 1].isHighSurrogate()));
+    }
+}
+
+// A message quotes the data folder's text, which the box must not take for markup.
+void TErrorBoxTest::MarkupShownAsText() {
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    TBoxAnswerer answerer([&](QMessageBox& box) {
+        text = box.text();
+        format = box.textFormat();
+        box.buttons().value(0)->click();
+    });
+    TErrorBox::Show(QStringLiteral("'<b>1</b>' is not a valid integer value"));
+    QVERIFY(answerer.Seen());
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(text, QStringLiteral("'<b>1</b>' is not a valid integer value."));
 }
 
 void TErrorBoxTest::StandardBox() {
