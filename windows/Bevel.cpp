@@ -6,7 +6,15 @@ TBevel::TBevel(QWidget* parent, TStyle style) : QWidget(parent), style(style) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+// A paint handler has no one to tell of a failure: the frame stays as far as it was drawn.
 void TBevel::paintEvent(QPaintEvent*) {
+    try {
+        Paint();
+    } catch (...) {
+    }
+}
+
+void TBevel::Paint() {
     const QColor shadow = palette().color(QPalette::Dark);
     const QColor highlight = palette().color(QPalette::Light);
     const QColor topLeft = style == TStyle::Sunken ? shadow : highlight;

@@ -15,5 +15,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void Paint();
+
     TStyle style;
 };

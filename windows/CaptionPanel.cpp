@@ -132,7 +132,15 @@ void TCaptionPanel::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
+// A paint handler has no one to tell of a failure: the panel stays as far as it was drawn.
 void TCaptionPanel::paintEvent(QPaintEvent*) {
+    try {
+        Paint();
+    } catch (...) {
+    }
+}
+
+void TCaptionPanel::Paint() {
     QPainter painter(this);
     painter.fillRect(rect(), colour);
     const QColor shadow = palette().color(QPalette::Dark);

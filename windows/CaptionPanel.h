@@ -35,6 +35,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void Paint();
     void Fit() noexcept;
     QRect Interior() const;
 

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 
 #include <exception>
+#include <new>
 
 namespace {
 
@@ -20,23 +21,21 @@ TErrorBox::TPresenter& Presenter() {
     return presenter;
 }
 
-void ShowSafely(const QString& text) noexcept {
-    try {
-        TErrorBox::Show(text);
-    } catch (...) {
-        // Nothing is left to report with once the box itself failed; the program goes on.
-    }
-}
-
 } // namespace
 
-void TErrorBox::Guard(const std::function<void()>& action) noexcept {
+void TErrorBox::ShowCurrentError() noexcept {
     try {
-        action();
-    } catch (const std::exception& error) {
-        ShowSafely(QString::fromUtf8(error.what()));
+        try {
+            throw;
+        } catch (const std::bad_alloc&) {
+            Show(QStringLiteral("Out of memory"));
+        } catch (const std::exception& error) {
+            Show(QString::fromUtf8(error.what()));
+        } catch (...) {
+            Show(QStringLiteral("Unexpected error"));
+        }
     } catch (...) {
-        ShowSafely(QStringLiteral("Unexpected error"));
+        // Nothing is left to report with once the box itself failed; the program goes on.
     }
 }
 

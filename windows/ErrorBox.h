@@ -5,14 +5,24 @@
 // The standard error box: a modal box with the error's text, the program's title as caption, a
 // stop icon and one OK button, after which the program goes on with the next event. Every event
 // handler runs its work through Guard, so no exception ever reaches Qt's event loop (one thrown
-// inside a nested dialog loop would end the program).
+// inside a nested dialog loop would end the program), an allocation failure included.
 class TErrorBox {
 public:
     // Stands in for the modal box, given the caption and the finished text; tests observe
     // errors through it. An empty presenter brings back the box.
     using TPresenter = std::function<void(const QString& caption, const QString& text)>;
 
-    static void Guard(const std::function<void()>& action) noexcept;
+    // A template, so that nothing is allocated before the action runs.
+    template <class TAction> static void Guard(TAction&& action) noexcept {
+        try {
+            action();
+        } catch (...) {
+            ShowCurrentError();
+        }
+    }
+    // Shows the exception being handled, inside a catch block: its message, "Out of memory" for
+    // an allocation failure, "Unexpected error" for anything that is no std::exception.
+    static void ShowCurrentError() noexcept;
     static void Show(const QString& text);
     static void SetPresenter(TPresenter presenter);
 

@@ -2,6 +2,7 @@
 
 #include "BuiltInPictures.h"
 #include "Centring.h"
+#include "ErrorBox.h"
 #include "Fonts.h"
 #include "PictureCell.h"
 
@@ -74,12 +75,12 @@ TForm1::TForm1() {
 
     new TCentring(*this);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
-            [this](QWindow* window) { FocusMoved(window); });
+            [this](QWindow* window) { TErrorBox::Guard([&] { FocusMoved(window); }); });
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(300);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    connect(Timer1, &QTimer::timeout, this, [this] { TErrorBox::Guard([&] { Timer1Timer(); }); });
     Timer1->start();
 }
 

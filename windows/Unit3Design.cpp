@@ -6,6 +6,7 @@
 #include "Bevel.h"
 #include "BuiltInPictures.h"
 #include "CaptionPanel.h"
+#include "ErrorBox.h"
 #include "Fonts.h"
 #include "PictureCell.h"
 #include "Tile.h"
@@ -200,7 +201,7 @@ void TForm3::BuildMenu() {
         // Fires for every opening, by mouse, by keyboard and by sliding along the bar, before
         // the items show.
         connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-            GiveAccelerators(menu->actions());
+            TErrorBox::Guard([&] { GiveAccelerators(menu->actions()); });
             N1Click(menu->title());
         });
     }

@@ -1,4 +1,5 @@
 #include "CaptionPanel.h"
+#include "AllocationFailure.h"
 #include "Fonts.h"
 #include "Probes.h"
 
@@ -22,6 +23,21 @@ QRect TextBounds(QWidget& widget, const QColor& ink) {
     return bounds;
 }
 
+// Arms an allocation failure just before the panel's own paint handler runs.
+class TFailingPaint : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && armed) {
+            armed = false;
+            FailNextAllocation();
+        }
+        return false;
+    }
+
+public:
+    bool armed = true;
+};
+
 // Expression panel's design: 329 x 57, Arial 43 px.
 void ExpressionDesign(TCaptionPanel& panel) {
     panel.resize(329, 57);
@@ -42,6 +58,7 @@ private slots:
     void LongCaptionsCut_data();
     void LongCaptionsCut();
     void ShrinkKeepsTheFontsLook();
+    void PaintSurvivesAllocationFailure();
 };
 
 void TCaptionPanelTest::PanelEdges_data() {
@@ -159,6 +176,19 @@ void TCaptionPanelTest::ShrinkKeepsTheFontsLook() {
     panel.resize(900, 57);
     panel.grab(); // a widget never shown is told of its new size when it is drawn
     QCOMPARE(panel.ShownFont().pixelSize(), 43);
+}
+
+// Memory that runs out while a panel paints ends that paint, not the program; the next paint
+// draws the caption.
+void TCaptionPanelTest::PaintSurvivesAllocationFailure() {
+    TCaptionPanel panel(nullptr);
+    ExpressionDesign(panel);
+    panel.SetCaption(QStringLiteral("2+1="));
+    TFailingPaint failing;
+    panel.installEventFilter(&failing);
+    panel.grab();
+    QVERIFY(AllocationFailed());
+    QVERIFY(!TextBounds(panel, Qt::black).isNull());
 }
 
 QTEST_MAIN(TCaptionPanelTest)

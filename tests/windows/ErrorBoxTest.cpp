@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -86,12 +87,14 @@ void TErrorBoxTest::GuardShowsErrors() {
     bool after = false;
     TErrorBox::Guard([] { throw std::runtime_error("Integer overflow"); });
     TErrorBox::Guard([] { throw TUnknownFailure(); });
+    TErrorBox::Guard([] { throw std::bad_alloc(); });
     TErrorBox::Guard([&] { after = true; });
     QVERIFY(after);
-    QCOMPARE(log.entries.size(), 2);
+    QCOMPARE(log.entries.size(), 3);
     QCOMPARE(log.entries[0].first, QStringLiteral("error_box_tests"));
     QCOMPARE(log.entries[0].second, QStringLiteral("Integer overflow."));
     QCOMPARE(log.entries[1].second, QStringLiteral("Unexpected error."));
+    QCOMPARE(log.entries[2].second, QStringLiteral("Out of memory."));
 }
 
 void TErrorBoxTest::ShownText_data() {

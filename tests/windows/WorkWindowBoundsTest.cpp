@@ -1,5 +1,7 @@
+#include "AllocationFailure.h"
 #include "BoxAnswerer.h"
 #include "CaptionPanel.h"
+#include "ErrorLog.h"
 #include "WorkWindowFixture.h"
 #include "quiz/QuizView.h"
 #include "quiz/Texts.h"
@@ -37,7 +39,8 @@ QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), 
 
 } // namespace
 
-// What the window shows of texts too long for their place.
+// What the window shows of texts too long for their place, and of failures that no file
+// foresees.
 class TWorkWindowBoundsTest : public TWorkWindowFixture {
     Q_OBJECT
 
@@ -50,6 +53,7 @@ private slots:
     void OwnTextsShrinkToFit_data();
     void OwnTextsShrinkToFit();
     void NulInAnExpressionShown();
+    void AllocationFailureIsAnErrorBox();
 };
 
 // Laid out whole, a caption of this size crashes Qt's text layout.
@@ -144,6 +148,26 @@ void TWorkWindowBoundsTest::OwnTextsShrinkToFit() {
 void TWorkWindowBoundsTest::NulInAnExpressionShown() {
     form3->SetPanelText(TPanel::Panel5, std::string("1\0+1=", 5));
     QCOMPARE(Panel(5)->ShownText(), QStringLiteral("1\\0+1="));
+}
+
+// Memory that runs out inside an operation is reported as any other error, and the window goes
+// on: the next Start runs normally.
+void TWorkWindowBoundsTest::AllocationFailureIsAnErrorBox() {
+    TErrorLog errors;
+    folder->Write("ris/slog.plv", kAdditions);
+    folder->WritePicture("ris/1.jpg", Rgb(kRed));
+    form3->N1Click(QStringLiteral("Сложение"));
+    form3->N11Click(QStringLiteral("&1 уровень"));
+    FailNextAllocation();
+    form3->N5Click();
+    QVERIFY(AllocationFailed());
+    QCOMPARE(errors.entries.size(), 1);
+    QCOMPARE(errors.entries[0].second, QStringLiteral("Out of memory."));
+
+    form3->N5Click();
+    QCOMPARE(errors.entries.size(), 1);
+    QCOMPARE(Panel(5)->Caption(), QStringLiteral("2+1="));
+    QVERIFY(Near(CellColour(1), kRed, kJpegTolerance));
 }
 
 QTEST_MAIN(TWorkWindowBoundsTest)
