@@ -1,6 +1,7 @@
 #include "ErrorBox.h"
 
 #include "ShownText.h"
+#include "quiz/Errors.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -29,6 +30,9 @@ void TErrorBox::ShowCurrentError() noexcept {
             throw;
         } catch (const std::bad_alloc&) {
             Show(QStringLiteral("Out of memory"));
+        } catch (const TQuizError& error) {
+            // Whole: an operand's NUL would end what().
+            Show(QString::fromStdString(error.Message()));
         } catch (const std::exception& error) {
             Show(QString::fromUtf8(error.what()));
         } catch (...) {

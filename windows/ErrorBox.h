@@ -20,8 +20,9 @@ public:
             ShowCurrentError();
         }
     }
-    // Shows the exception being handled, inside a catch block: its message, "Out of memory" for
-    // an allocation failure, "Unexpected error" for anything that is no std::exception.
+    // Shows the exception being handled, inside a catch block: its message (an engine error's
+    // whole, NULs included), "Out of memory" for an allocation failure, "Unexpected error" for
+    // anything that is no std::exception.
     static void ShowCurrentError() noexcept;
     static void Show(const QString& text);
     static void SetPresenter(TPresenter presenter);

@@ -53,6 +53,7 @@ private slots:
     void OwnTextsShrinkToFit_data();
     void OwnTextsShrinkToFit();
     void NulInAnExpressionShown();
+    void NulInAnOperandShown();
     void AllocationFailureIsAnErrorBox();
 };
 
@@ -148,6 +149,18 @@ void TWorkWindowBoundsTest::OwnTextsShrinkToFit() {
 void TWorkWindowBoundsTest::NulInAnExpressionShown() {
     form3->SetPanelText(TPanel::Panel5, std::string("1\0+1=", 5));
     QCOMPARE(Panel(5)->ShownText(), QStringLiteral("1\\0+1="));
+}
+
+// A NUL in an operand is quoted where it stands in the error's message, not taken for its end.
+void TWorkWindowBoundsTest::NulInAnOperandShown() {
+    TErrorLog errors;
+    using namespace std::string_literals;
+    folder->Write("ris/slog.plv", "\xB9"
+                                  "1\r\n2+1\0002=\r\n"s);
+    folder->WritePicture("ris/1.jpg", Rgb(kRed));
+    StartAddition();
+    QCOMPARE(errors.entries.size(), 1);
+    QCOMPARE(errors.entries[0].second, QStringLiteral("'1\\02' is not a valid integer value."));
 }
 
 // Memory that runs out inside an operation is reported as any other error, and the window goes
