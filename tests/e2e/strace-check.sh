@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A whole run of the real program under strace on a private X server: start-up, a choice of
+# A whole run of the real program under strace on an X server of its own: start-up, a choice of
 # operation and level, Start, taps and Ok to the end of the run, About and Exit. Fails when the
 # program opens any file for writing, or creates, renames, removes or changes any file or folder,
 # anywhere but /dev and the temporary folder; in the data folder and the working folder it may do
@@ -12,18 +12,12 @@
 set -euo pipefail
 program=$(realpath "$1")
 sample=$(realpath "$2")
+source "$(dirname "${BASH_SOURCE[0]}")/display.sh"
 
 scratch=$(mktemp -d /tmp/tikvara-strace-XXXXXX)
 work=$scratch/work
 home=$scratch/home
-xserver=
-run=
-cleanup() {
-    [[ -n $run ]] && kill "$run" 2>/dev/null || true
-    [[ -n $xserver ]] && kill "$xserver" 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
+on_exit rm -rf "$scratch"
 fail() {
     echo "strace-check: $*" >&2
     exit 1
@@ -37,15 +31,7 @@ snapshot() {
 }
 before=$(snapshot)
 
-# A display of its own: -displayfd picks a free number and reports it once the server is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
-xserver=$!
-for _ in $(seq 100); do
-    [[ -s $scratch/display ]] && break
-    sleep 0.1
-done
-[[ -s $scratch/display ]] || fail "Xvfb did not start"
-export DISPLAY=:$(head -n 1 "$scratch/display")
+start_display 1280x1024 || fail "no display"
 
 syscalls=open,openat,openat2,creat,rename,renameat,renameat2,unlink,unlinkat,mkdir,mkdirat
 syscalls+=,rmdir,link,linkat,symlink,symlinkat,truncate,chmod,fchmodat,chown,fchownat,lchown
@@ -56,6 +42,8 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
     XDG_CONFIG_HOME="$home/config" strace -f -qq -y -o "$scratch/trace" -e trace="$syscalls" \
     "$program") &
 run=$!
+stop_run() { [[ -z $run ]] || kill "$run" 2>/dev/null; }
+on_exit stop_run
 
 window=
 for _ in $(seq 150); do
@@ -68,7 +56,7 @@ sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$window")"
 menu=$((HEIGHT - 467)) # the menu bar stands above the 804 x 467 client area
 
-click() { xdotool mousemove "$((X + $1))" "$((Y + $2))" click 1; sleep 0.15; }
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.15; }
 # The first drop-down, "Сложение", then the keyboard along the menu bar.
 open_first_menu() { click 25 $((menu / 2)); sleep 0.2; }
 

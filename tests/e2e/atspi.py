@@ -10,17 +10,14 @@ tiles' press actions and given through the Ok button's; the title window is read
 and Exit ends the program with exit code 0.
 """
 
-import argparse
 import ctypes
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
-from harness import Display, Failure, check, stop, wait_for
+from display import TITLE, WORK, check, main, stop, wait_for
 
 LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 REGISTRY = "/usr/libexec/at-spi2-registryd"
@@ -179,7 +176,7 @@ def frame(application, name):
 def play(reader, program):
     application = wait_for(reader.application, 15, "tikvara did not appear on the AT-SPI bus")
     states = reader.pyatspi
-    work = frame(application, "Тиквара")
+    work = frame(application, WORK)
     wait_for(lambda: reader.has_state(work, states.STATE_SHOWING), 15,
              "the work window did not show")
     found = index(work)
@@ -256,7 +253,7 @@ def play(reader, program):
     check(panel(7).name == "Верно 1", "a wrong answer changed the right count")
 
     reader.act(found["О программе"], "Press")
-    title = frame(application, "Pilvono v2.0")
+    title = frame(application, TITLE)
     wait_for(lambda: reader.has_state(title, states.STATE_SHOWING), 5,
              "About did not show the title window")
     lines = [node.name for node in descendants(title) if node.getRoleName() == "label"]
@@ -271,45 +268,19 @@ def play(reader, program):
     check(program.returncode == 0, "exit code %d" % program.returncode)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--data", required=True, help="the folder that holds ris/")
-    arguments = parser.parse_args()
-    binary = os.path.abspath(arguments.program)
-
-    folder = tempfile.mkdtemp(prefix="tikvara-atspi-")
-    display = buses = program = None
-    try:
-        runtime = os.path.join(folder, "runtime")
-        os.mkdir(runtime, 0o700)
-        display = Display(runtime, (1024, 768), window_manager=False)
-        buses = Buses(dict(display.env))
-        buses.start()
-        reader = Reader(buses)
-        program = subprocess.Popen(
-            [binary], cwd=os.path.abspath(arguments.data),
-            env=dict(buses.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
-            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        play(reader, program)
-        print("played a run through AT-SPI on display %s" % display.name)
-        return 0
-    except Failure as failure:
-        print("FAIL: %s" % failure, file=sys.stderr)
-        return 1
-    finally:
-        if program:
-            stop(program)
-            errors = program.stderr.read().decode(errors="replace").strip()
-            if errors:
-                print("program's stderr:\n" + errors, file=sys.stderr)
-        if buses:
-            buses.close()
-        if display:
-            display.close()
-        collect_orphans()
-        shutil.rmtree(folder, ignore_errors=True)
+def test(session, arguments):
+    # Last of all, once the X server and the buses have been stopped.
+    session.on_close(collect_orphans)
+    display = session.display((1024, 768), window_manager=False)
+    buses = Buses(dict(display.env))
+    session.on_close(buses.close)
+    buses.start()
+    reader = Reader(buses)
+    program = session.start([arguments.program], cwd=os.path.abspath(arguments.data),
+                            env=dict(buses.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+    play(reader, program)
+    return "played a run through AT-SPI on display %s" % display.name
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main("tikvara-atspi-", test, data="the folder that holds ris/")

@@ -7,36 +7,25 @@ pixels, not doubled; glyph edges are sharp; the cells' pictures are doubled pixe
 smoothed; the title window, shown again by About, keeps its lines centred and whole.
 """
 
-import argparse
 import os
 import re
-import shutil
-import subprocess
-import sys
-import tempfile
 
-from harness import Display, Failure, check, distance, stop, wait_for
+from display import (BAR, CLIENT, OK_BUTTON, PANELS, TITLE, TITLE_CLIENT, WORK,
+                     Window, cell_place, check, distance, find_menu_height, find_menu_items, main,
+                     wait_for)
 
 SCALE = 2
 SCREEN = (2000, 1200)
-TITLE = "Pilvono v2.0"
-WORK = "Тиквара"
-CLIENT = (804, 467)
 
-# Panels by number: place and size in the window's layout, fill colour.
-PANELS = {
-    4: ((165, 2, 185, 33), (0, 128, 255)),
-    5: ((96, 36, 329, 57), (128, 128, 255)),
-    2: ((224, 136, 65, 89), (0, 166, 166)),
-    3: ((517, 136, 65, 89), (0, 166, 166)),
-    7: ((80, 281, 100, 23), (192, 192, 192)),
-    8: ((325, 281, 100, 23), (192, 192, 192)),
+# The panels' fill colours.
+FILLS = {
+    4: (0, 128, 255),
+    5: (128, 128, 255),
+    2: (0, 166, 166),
+    3: (0, 166, 166),
+    7: (192, 192, 192),
+    8: (192, 192, 192),
 }
-ANSWER_CELLS = ((25, 26, 27, 28), (32, 31, 30, 29), (33, 34, 35, 36),
-                (38, 39, 40, 41), (44, 43, 37, 42), (45, 46, 47, 48))
-OK_BUTTON = (656, 328, 75, 25)
-BAR = (48, 79, 150, 14)
-TITLE_CLIENT = (246, 159)
 # Title window lines: top, line height, colour.
 TITLE_LINES = {
     "Label1": (8, 13, (128, 128, 128)),
@@ -47,77 +36,11 @@ TITLE_LINES = {
 }
 
 
-def cell_place(cell):
-    if cell <= 24:
-        index = (cell - 1) % 12
-        return ((16 if cell <= 12 else 312) + 48 * (index % 4), 104 + 48 * (index // 4))
-    for row, cells in enumerate(ANSWER_CELLS):
-        if cell in cells:
-            return 600 + 48 * cells.index(cell), 24 + 48 * row
-    raise ValueError(cell)
-
-
-class Window:
-    """A screenshot of the work or title window, read at the layout's coordinates."""
-
-    def __init__(self, shot, top=0):
-        self.shot = shot
-        self.top = top  # the menu bar's height in device pixels
-
-    def device(self, x, y):
-        return self.shot.pixel(x, y + self.top)
-
-    def at(self, x, y):
-        """The device pixel at the top-left of the layout's pixel (x, y)."""
-        return self.device(SCALE * x, SCALE * y)
-
-    def doubled(self, box):
-        """Whether every aligned 2 x 2 block of device pixels inside the layout's box is of one
-        colour, as when a picture of the layout's resolution is drawn twice as large."""
-        x0, y0, w, h = box
-        for y in range(SCALE * y0, SCALE * (y0 + h), 2):
-            for x in range(SCALE * x0, SCALE * (x0 + w), 2):
-                first = self.device(x, y)
-                if any(self.device(x + dx, y + dy) != first
-                       for dx, dy in ((1, 0), (0, 1), (1, 1))):
-                    return False
-        return True
-
-
-def find_menu_height(shot):
-    """The menu bar ends where the background gradient, blue above all, begins."""
-    for y in range(shot.height):
-        r, g, b = shot.pixel(shot.width - 6, y)
-        if b - r > 40:
-            return y
-    raise Failure("no background under the menu bar")
-
-
-def find_menu_items(shot, menu_height):
-    """The horizontal extents of the menu bar's captions, told apart by the gaps between them."""
-    background = shot.pixel(shot.width - 3, menu_height // 2)
-    rows = range(menu_height // 4, menu_height * 3 // 4 + 1)
-    inked = [any(distance(shot.pixel(x, y), background) > 30 for y in rows)
-             for x in range(shot.width)]
-    items, start, last = [], None, None
-    for x, ink in enumerate(inked):
-        if not ink:
-            continue
-        if start is None:
-            start = x
-        elif x - last > 8 * SCALE:
-            items.append((start, last))
-            start = x
-        last = x
-    if start is not None:
-        items.append((start, last))
-    return items
-
-
 def check_panels(window):
     """Each panel's fill begins just inside a two-pixel edge at twice its place, and its edge
     holds none of the fill colour."""
-    for number, ((x, y, w, h), fill) in PANELS.items():
+    for number, fill in FILLS.items():
+        x, y, w, h = PANELS[number]
         left, top = SCALE * x, SCALE * y
         right, bottom = SCALE * (x + w) - 1, SCALE * (y + h) - 1
         inner = ([(px, top + 2) for px in range(left + 2, right - 1)] +
@@ -206,7 +129,7 @@ def check_title(display, title):
     width, height = display.client_size(title)
     check((width, height) == (SCALE * TITLE_CLIENT[0], SCALE * TITLE_CLIENT[1]),
           "the title window's client area is %dx%d" % (width, height))
-    window = Window(display.shot(title))
+    window = Window(display.shot(title), scale=SCALE)
     for name, (top, line, colour) in TITLE_LINES.items():
         inked = [(x, y) for y in range(SCALE * top, SCALE * (top + line))
                  for x in range(width) if distance(window.device(x, y), colour) <= 8]
@@ -239,39 +162,32 @@ def painted(display, work):
     return shot if b > r + 30 else None
 
 
-def centred(display, window):
-    _, (x, y, w, h) = display.geometry(window)
-    return (abs(x - max(0, (SCREEN[0] - w) // 2)) <= SCALE and
-            abs(y - max(0, (SCREEN[1] - h) // 2)) <= SCALE)
-
-
 def play(display, work):
-    wait_for(lambda: centred(display, work), 5, "the work window is not centred on the screen")
+    wait_for(lambda: display.centred(work, SCALE), 5, "the work window is not centred on the screen")
     width, height = display.client_size(work)
     shot = wait_for(lambda: painted(display, work), 5, "the work window was not painted")
     menu = find_menu_height(shot)
     check(15 * SCALE <= menu <= 40 * SCALE, "the menu bar is %d px high" % menu)
     check((width, height - menu) == (SCALE * CLIENT[0], SCALE * CLIENT[1]),
           "the client area below the menu bar is %dx%d" % (width, height - menu))
-    window = Window(shot, menu)
+    window = Window(shot, menu, SCALE)
     square = window.at(600 + 20, 24 + 20)
     check(square[2] > square[0] + 30, "the cells do not start light blue: %s" % (square,))
     check_panels(window)
     check_cell_frames(window, square)
     check_background(window)
-    check_text(window, inside(PANELS[7][0]), "\"Верно \" in Panel7")
-    check_text(window, inside(PANELS[3][0]), "\"=\" in Panel3")
-    check_text(Window(shot), (0, 0, CLIENT[0], menu // SCALE), "the menu bar")
+    check_text(window, inside(PANELS[7]), "\"Верно \" in Panel7")
+    check_text(window, inside(PANELS[3]), "\"=\" in Panel3")
+    check_text(Window(shot, scale=SCALE), (0, 0, CLIENT[0], menu // SCALE), "the menu bar")
 
-    items = find_menu_items(shot, menu)
+    items = find_menu_items(shot, menu, SCALE)
     check(len(items) == 7, "menu bar captions at %s" % items)
 
     def click_item(index):
-        display.run("xdotool", "mousemove", "--window", str(work),
-                    str((items[index][0] + items[index][1]) // 2), str(menu // 2), "click", "1")
+        display.click(work, (items[index][0] + items[index][1]) // 2, menu // 2)
 
     def shown(box, predicate):
-        return lambda: count_pixels(Window(display.shot(work), menu), inside(box),
+        return lambda: count_pixels(Window(display.shot(work), menu, SCALE), inside(box),
                                     predicate) > 20
 
     def windows():
@@ -280,21 +196,21 @@ def play(display, work):
 
     before = windows()
     click_item(0)  # "Сложение"
-    wait_for(shown(PANELS[4][0], lambda p: distance(p, (255, 255, 255)) <= 40), 5,
+    wait_for(shown(PANELS[4], lambda p: distance(p, (255, 255, 255)) <= 40), 5,
              "\"Сложение\" named no operation")
     # The drop-down takes the keyboard only once it is mapped.
     wait_for(lambda: windows() - before, 5, "\"Сложение\" opened no drop-down")
     display.run("xdotool", "key", "1")
     wait_for(lambda: not windows() - before, 5, "\"1\" chose no level")
     click_item(4)  # "Старт"
-    wait_for(shown(PANELS[5][0], lambda p: sum(p) < 150), 5, "Start showed no expression")
+    wait_for(shown(PANELS[5], lambda p: sum(p) < 150), 5, "Start showed no expression")
     wait_for(shown((16, 104, 41, 41), lambda p: distance(p, square) > 12), 5,
              "Image1 shows no question picture")
-    window = Window(display.shot(work), menu)
-    check_text(window, inside(PANELS[4][0]), "\"Сложение\" in Panel4")
-    check_text(window, inside(PANELS[5][0]), "the expression in Panel5")
+    window = Window(display.shot(work), menu, SCALE)
+    check_text(window, inside(PANELS[4]), "\"Сложение\" in Panel4")
+    check_text(window, inside(PANELS[5]), "the expression in Panel5")
     check_text(window, inside(OK_BUTTON, 4), "the Ok button's caption")
-    check_sharp_plus(window, inside(PANELS[2][0]))
+    check_sharp_plus(window, inside(PANELS[2]))
     for cell in (1, 13):
         x, y = cell_place(cell)
         check(distance(window.at(x + 20, y + 20), square) > 12,
@@ -305,7 +221,7 @@ def play(display, work):
     click_item(5)  # "О программе"
     title = wait_for(lambda: display.visible(TITLE), 5, "About did not show the title window")
     purple = TITLE_LINES["Label5"][2]
-    wait_for(lambda: count_pixels(Window(display.shot(title)), (0, 0) + TITLE_CLIENT,
+    wait_for(lambda: count_pixels(Window(display.shot(title), scale=SCALE), (0, 0) + TITLE_CLIENT,
                                   lambda p: distance(p, purple) <= 8) > 20, 5,
              "the title window was not painted")
     check_title(display, title)
@@ -316,40 +232,14 @@ def inside(box, margin=2):
     return x + margin, y + margin, w - 2 * margin, h - 2 * margin
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--data", required=True, help="the folder that holds ris/")
-    arguments = parser.parse_args()
-    binary = os.path.abspath(arguments.program)
-
-    folder = tempfile.mkdtemp(prefix="tikvara-hidpi-")
-    display = None
-    program = None
-    try:
-        runtime = os.path.join(folder, "runtime")
-        os.mkdir(runtime, 0o700)
-        display = Display(runtime, SCREEN)
-        program = subprocess.Popen([binary], cwd=os.path.abspath(arguments.data),
-                                   env=dict(display.env, QT_SCALE_FACTOR=str(SCALE)),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        work = wait_for(lambda: display.visible(WORK), 15, "the work window did not map")
-        play(display, work)
-        print("the windows scale to twice the density on display %s" % display.name)
-        return 0
-    except Failure as failure:
-        print("FAIL: %s" % failure, file=sys.stderr)
-        return 1
-    finally:
-        if program:
-            stop(program)
-            errors = program.stderr.read().decode(errors="replace").strip()
-            if errors:
-                print("program's stderr:\n" + errors, file=sys.stderr)
-        if display:
-            display.close()
-        shutil.rmtree(folder, ignore_errors=True)
+def test(session, arguments):
+    display = session.display(SCREEN)
+    session.start([arguments.program], cwd=os.path.abspath(arguments.data),
+                  env=dict(display.env, QT_SCALE_FACTOR=str(SCALE)))
+    work = wait_for(lambda: display.visible(WORK), 15, "the work window did not map")
+    play(display, work)
+    return "the windows scale to twice the density on display %s" % display.name
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main("tikvara-hidpi-", test, data="the folder that holds ris/")
