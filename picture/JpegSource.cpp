@@ -57,6 +57,7 @@ struct THeader {
     int width = 0;
     int height = 0;
     bool grayscale = false;
+    bool multiScan = false;
 };
 
 // False when libjpeg rejects the header, with its message code in *code.
@@ -76,33 +77,54 @@ bool ReadHeader(const std::uint8_t* data, std::size_t size, THeader* header, int
     header->width = static_cast<int>(cinfo.image_width);
     header->height = static_cast<int>(cinfo.image_height);
     header->grayscale = cinfo.jpeg_color_space == JCS_GRAYSCALE;
+    header->multiScan = jpeg_has_multiple_scans(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     return true;
 }
 
-// Where the decoded rows go: the caller allocates both buffers from the header, because the
+constexpr int kMostParts = 4;
+
+struct TPartRows {
+    JDIMENSION left; // inside the picture
+    JDIMENSION top;
+    JDIMENSION width;
+    JDIMENSION height;
+    std::uint8_t* pixels; // height rows of bytesPerLine
+    std::size_t bytesPerLine;
+};
+
+// Where the decoded rows go: the caller allocates every buffer from the header, because the
 // setjmp function below must not own anything that allocates.
 struct TTarget {
     JDIMENSION width; // of the whole picture
     JDIMENSION height;
     int components;
-    JDIMENSION left; // the part wanted, inside the picture
-    JDIMENSION top;
-    JDIMENSION partWidth;
-    JDIMENSION partHeight;
-    std::uint8_t* pixels; // partHeight rows of bytesPerLine
-    std::size_t bytesPerLine;
+    TPartRows parts[kMostParts];
+    int partCount;
     std::uint8_t* row; // one whole row of the picture
     std::uint32_t palette[256];
     int paletteSize;
     bool tooManyScans;
 };
 
-// Only the rows down to the part's last are decoded, and of a colour picture only the columns
-// around the part: an iMCU more on each side than the part, so that the smooth upsampling of
-// colour, which treats the edges of a cropped row as the picture's, keeps the part's pixels
-// exactly those of the whole decode. A grey picture goes through the quantizer's dither, whose
-// errors run along every row and down to the next: its rows are decoded whole from the top.
+// Copies the row's pixels that lie in the parts; row holds the picture's row y from cropLeft.
+void CopyRow(const TTarget& target, JDIMENSION y, JDIMENSION cropLeft) {
+    const std::size_t components = static_cast<std::size_t>(target.components);
+    for (int i = 0; i < target.partCount; ++i) {
+        const TPartRows& part = target.parts[i];
+        if (y >= part.top && y < part.top + part.height) {
+            const std::uint8_t* from = target.row + (part.left - cropLeft) * components;
+            std::copy(from, from + part.width * components,
+                      part.pixels + (y - part.top) * part.bytesPerLine);
+        }
+    }
+}
+
+// Only the rows down to the parts' last are decoded, and of a colour picture only the columns
+// around them: an iMCU more on each side, so that the smooth upsampling of colour, which treats
+// the edges of a cropped row as the picture's, keeps the parts' pixels exactly those of the
+// whole decode. A grey picture goes through the quantizer's dither, whose errors run along every
+// row and down to the next: its rows are decoded whole from the top.
 bool DecodeInto(const std::uint8_t* data, std::size_t size, TTarget* target) {
     jpeg_decompress_struct cinfo;
     TJpegErrors errors;
@@ -141,35 +163,38 @@ bool DecodeInto(const std::uint8_t* data, std::size_t size, TTarget* target) {
             target->palette[i] = 0xff000000u | grey << 16 | grey << 8 | grey;
         }
     }
-    const JDIMENSION bottom = target->top + target->partHeight;
+    JDIMENSION left = target->width;
+    JDIMENSION right = 0;
+    JDIMENSION top = target->height;
+    JDIMENSION bottom = 0;
+    for (int i = 0; i < target->partCount; ++i) {
+        const TPartRows& part = target->parts[i];
+        left = std::min(left, part.left);
+        right = std::max(right, part.left + part.width);
+        top = std::min(top, part.top);
+        bottom = std::max(bottom, part.top + part.height);
+    }
     JDIMENSION cropLeft = 0;
     if (!cinfo.quantize_colors) {
         const JDIMENSION across = static_cast<JDIMENSION>(cinfo.max_h_samp_factor * DCTSIZE);
         const JDIMENSION down = static_cast<JDIMENSION>(cinfo.max_v_samp_factor * DCTSIZE);
-        cropLeft = target->left > across ? target->left - across : 0;
-        const JDIMENSION cropRight =
-            std::min(target->width, target->left + target->partWidth + across);
+        cropLeft = left > across ? left - across : 0;
+        const JDIMENSION cropRight = std::min(target->width, right + across);
         if (cropLeft > 0 || cropRight < target->width) {
             JDIMENSION cropWidth = cropRight - cropLeft;
             jpeg_crop_scanline(&cinfo, &cropLeft, &cropWidth);
         }
-        if (target->top > down) {
-            jpeg_skip_scanlines(&cinfo, target->top - down);
+        if (top > down) {
+            jpeg_skip_scanlines(&cinfo, top - down);
         }
     }
-    const std::size_t components = static_cast<std::size_t>(target->components);
-    const std::uint8_t* wanted = target->row + (target->left - cropLeft) * components;
     while (cinfo.output_scanline < bottom) {
         JSAMPROW row = target->row;
         if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) {
             jpeg_destroy_decompress(&cinfo);
             return false;
         }
-        const JDIMENSION y = cinfo.output_scanline - 1;
-        if (y >= target->top) {
-            std::copy(wanted, wanted + target->partWidth * components,
-                      target->pixels + (y - target->top) * target->bytesPerLine);
-        }
+        CopyRow(*target, cinfo.output_scanline - 1, cropLeft);
     }
     // Every row wanted is out; jpeg_finish_decompress would only read on to the end marker, and
     // an error there would throw away a complete picture.
@@ -194,11 +219,6 @@ std::shared_ptr<TImage> BlankImage(const TPictureRect& place, TImage::TFormat fo
     return image;
 }
 
-bool operator==(const TPictureRect& one, const TPictureRect& other) {
-    return one.left == other.left && one.top == other.top && one.width == other.width &&
-           one.height == other.height;
-}
-
 std::string TooManyScans() {
     return "JPEG error: more than " + std::to_string(TPicture::kMostScans) + " scans";
 }
@@ -220,66 +240,109 @@ TJpegSource::TJpegSource(std::vector<std::uint8_t> bytes) : bytes(std::move(byte
     width = header.width;
     height = header.height;
     grayscale = header.grayscale;
+    multiScan = header.multiScan;
 }
 
 std::shared_ptr<const TImage> TJpegSource::Image() const {
     if (!image) {
-        image = Decode({0, 0, width, height});
+        image = Decode({TPictureRect{0, 0, width, height}}).front();
     }
     return image;
 }
 
-std::shared_ptr<const TImage> TJpegSource::Part(const TPictureRect& wanted) const {
+TPictureRect TJpegSource::Clipped(const TPictureRect& wanted) const {
     const int left = std::clamp(wanted.left, 0, width);
     const int top = std::clamp(wanted.top, 0, height);
     const int right = std::clamp(wanted.left + wanted.width, left, width);
     const int bottom = std::clamp(wanted.top + wanted.height, top, height);
-    const TPictureRect part{left, top, right - left, bottom - top};
-    if (tooManyScans) {
-        throw TPictureError(TooManyScans());
-    }
+    return {left, top, right - left, bottom - top};
+}
+
+std::shared_ptr<const TImage> TJpegSource::Held(const TPictureRect& part) const {
     for (const auto& held : parts) {
         if (TPictureRect{held->left, held->top, held->width, held->height} == part) {
             return held;
         }
     }
-    auto decoded = Decode(part);
+    return nullptr;
+}
+
+// A picture of several scans is read whole into libjpeg's buffer before any row comes out, for
+// each decode: the parts last asked for of other pictures, which the other cells will ask for of
+// this one too, come out of the same decode.
+std::shared_ptr<const TImage> TJpegSource::Part(const TPictureRect& wanted) const {
+    const TPictureRect part = Clipped(wanted);
     if (tooManyScans) {
         throw TPictureError(TooManyScans());
     }
-    if (parts.size() == kPartsKept) {
-        parts.erase(parts.begin());
+    std::erase_if(recentParts, [&](const TPictureRect& recent) { return recent == wanted; });
+    recentParts.push_back(wanted);
+    if (recentParts.size() > kPartsKept) {
+        recentParts.erase(recentParts.begin());
     }
-    parts.push_back(decoded);
-    return decoded;
+    if (auto held = Held(part)) {
+        return held;
+    }
+    std::vector<TPictureRect> decoded = {part};
+    for (auto recent = recentParts.rbegin(); multiScan && recent != recentParts.rend(); ++recent) {
+        const TPictureRect other = Clipped(*recent);
+        if (other.width > 0 && other.height > 0 && !Held(other) &&
+            std::find(decoded.begin(), decoded.end(), other) == decoded.end() &&
+            decoded.size() < kPartsKept) {
+            decoded.push_back(other);
+        }
+    }
+    auto images = Decode(decoded);
+    if (tooManyScans) {
+        throw TPictureError(TooManyScans());
+    }
+    for (auto image = images.rbegin(); image != images.rend(); ++image) {
+        if (parts.size() == kPartsKept) {
+            parts.erase(parts.begin());
+        }
+        parts.push_back(*image);
+    }
+    return images.front();
 }
 
-std::shared_ptr<const TImage> TJpegSource::Decode(const TPictureRect& part) const {
+std::vector<std::shared_ptr<const TImage>>
+TJpegSource::Decode(const std::vector<TPictureRect>& wanted) const {
+    static_assert(kPartsKept <= kMostParts);
     const TImage::TFormat format = grayscale ? TImage::TFormat::Indexed8 : TImage::TFormat::Rgb24;
-    auto decoded = BlankImage(part, format, 0);
-    if (part.width == 0 || part.height == 0) {
-        return decoded;
-    }
-    ++decodeCount;
+    std::vector<std::shared_ptr<TImage>> images;
     TTarget target{};
     target.width = static_cast<JDIMENSION>(width);
     target.height = static_cast<JDIMENSION>(height);
     target.components = grayscale ? 1 : 3;
-    target.left = static_cast<JDIMENSION>(part.left);
-    target.top = static_cast<JDIMENSION>(part.top);
-    target.partWidth = static_cast<JDIMENSION>(part.width);
-    target.partHeight = static_cast<JDIMENSION>(part.height);
-    target.pixels = decoded->pixels.data();
-    target.bytesPerLine = static_cast<std::size_t>(decoded->bytesPerLine);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) *
-                                  static_cast<std::size_t>(target.components));
-    target.row = row.data();
-    if (DecodeInto(bytes.data(), bytes.size(), &target)) {
-        decoded->palette.assign(target.palette, target.palette + target.paletteSize);
-        return decoded;
+    for (const TPictureRect& part : wanted) {
+        images.push_back(BlankImage(part, format, 0));
+        if (part.width > 0 && part.height > 0) {
+            target.parts[target.partCount++] = {
+                static_cast<JDIMENSION>(part.left),
+                static_cast<JDIMENSION>(part.top),
+                static_cast<JDIMENSION>(part.width),
+                static_cast<JDIMENSION>(part.height),
+                images.back()->pixels.data(),
+                static_cast<std::size_t>(images.back()->bytesPerLine)};
+        }
     }
-    tooManyScans = target.tooManyScans;
-    // Damaged past what the decoder fills in: one flat colour, so the cell keeps its place on
-    // the board rather than show a half-drawn picture.
-    return BlankImage(part, TImage::TFormat::Rgb24, 128);
+    if (target.partCount > 0) {
+        ++decodeCount;
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(width) *
+                                      static_cast<std::size_t>(target.components));
+        target.row = row.data();
+        if (DecodeInto(bytes.data(), bytes.size(), &target)) {
+            for (const auto& image : images) {
+                image->palette.assign(target.palette, target.palette + target.paletteSize);
+            }
+        } else {
+            tooManyScans = target.tooManyScans;
+            // Damaged past what the decoder fills in: one flat colour, so the cell keeps its
+            // place on the board rather than show a half-drawn picture.
+            for (std::size_t i = 0; i < images.size(); ++i) {
+                images[i] = BlankImage(wanted[i], TImage::TFormat::Rgb24, 128);
+            }
+        }
+    }
+    return {images.begin(), images.end()};
 }

@@ -3,8 +3,7 @@
 #include <memory>
 #include <vector>
 
-struct TImage;
-struct TPictureRect;
+#include "picture/Picture.h"
 
 // The bytes of one JPEG file with its header checked, decoded through libjpeg when the whole
 // image or a part of it is asked for. Every picture loaded from these bytes shares one source.
@@ -33,15 +32,20 @@ private:
     // A picture's cells ask for two parts at most: the first cell centres its picture.
     static constexpr std::size_t kPartsKept = 4;
 
-    std::shared_ptr<const TImage> Decode(const TPictureRect& part) const;
+    TPictureRect Clipped(const TPictureRect& wanted) const;
+    std::shared_ptr<const TImage> Held(const TPictureRect& part) const;
+    // One decode of all the parts, at most kPartsKept of them; grey when it fails.
+    std::vector<std::shared_ptr<const TImage>> Decode(const std::vector<TPictureRect>& parts) const;
 
     std::vector<std::uint8_t> bytes;
     int width = 0;
     int height = 0;
     bool grayscale = false;
+    bool multiScan = false;
     mutable std::shared_ptr<const TImage> image;
     mutable std::vector<std::shared_ptr<const TImage>> parts; // the most recent last
     mutable bool tooManyScans = false;
 
     static inline long decodeCount = 0;
+    static inline std::vector<TPictureRect> recentParts; // asked for of any picture, newest last
 };

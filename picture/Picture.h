@@ -32,6 +32,8 @@ struct TPictureRect {
     int top = 0;
     int width = 0;
     int height = 0;
+
+    bool operator==(const TPictureRect&) const = default;
 };
 
 // A JPEG picture: its bytes read and its header checked on load, decoded when asked for. Copies

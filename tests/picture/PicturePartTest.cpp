@@ -108,6 +108,23 @@ TEST(PicturePart, DecodesEachPartOnce) {
     EXPECT_EQ(TPicture::DecodeCount(), before + 2);
 }
 
+// A picture of several scans is read whole before any of its rows comes out: the parts that the
+// cells asked of the picture before come out of the same decode, where each took a decode of its
+// own.
+TEST(PicturePart, OfAProgressivePictureComeOutOfOneDecode) {
+    const TJpegRecipe progressive = {"", 203, 157, false, true};
+    const TPicture before = TPicture::FromBytes(NoisyJpeg(progressive));
+    before.Part({81, 58, 41, 41});
+    before.Part({0, 0, 41, 41});
+    const TPicture picture = TPicture::FromBytes(NoisyJpeg(progressive));
+    const long decodes = TPicture::DecodeCount();
+    const auto centre = picture.Part({81, 58, 41, 41});
+    const auto corner = picture.Part({0, 0, 41, 41});
+    EXPECT_EQ(TPicture::DecodeCount(), decodes + 1);
+    ExpectSamePixels(*centre, *picture.Image());
+    ExpectSamePixels(*corner, *picture.Image());
+}
+
 TEST(PicturePart, OfADamagedPictureIsGreyAsTheWholeIs) {
     const TPicture picture = TPicture::FromBytes(BytesOf(kFixtures + "/bad-huffman.jpg"));
     const auto part = picture.Part({4, 4, 41, 41});
