@@ -51,17 +51,21 @@ TPictureFile::~TPictureFile() {
 // allocation and copy were most of a load. The first read asks for one byte more than the file
 // holds, so that a file that has grown since it was opened shows; a file on a network file
 // system may give less than asked for in the middle, so reading goes on until the file's size is
-// in, and past it only while the file goes on.
+// in, and past it only while the file goes on, up to one block past the limit.
 std::vector<std::uint8_t> TPictureFile::ReadAll() const {
     const auto known = static_cast<std::size_t>(stamp.size);
-    std::vector<std::uint8_t> bytes(known + 1);
+    const auto most = static_cast<std::size_t>(kMostBytes);
+    // A file of the kernel's such as /proc/self/pagemap says that it is empty, and takes reads of
+    // whole words only: past its first block such a file is read in whole blocks.
+    constexpr std::size_t kBlock = 4096;
+    std::vector<std::uint8_t> bytes(std::max(known + 1, kBlock));
     std::size_t size = 0;
     for (;;) {
+        if (size > most) {
+            Refuse(std::strerror(EFBIG));
+        }
         if (size == bytes.size()) {
-            if (size > static_cast<std::size_t>(kMostBytes)) {
-                Refuse(std::strerror(EFBIG));
-            }
-            bytes.resize(std::min(2 * size, static_cast<std::size_t>(kMostBytes) + 1));
+            bytes.resize(std::min(2 * size, most + kBlock));
         }
         const ssize_t got = ::read(file, bytes.data() + size, bytes.size() - size);
         if (got < 0 && errno == EINTR) {

@@ -33,8 +33,8 @@ public:
     TPictureFile& operator=(const TPictureFile&) = delete;
 
     const TFileStamp& Stamp() const { return stamp; }
-    // The file's bytes. Reads at most kMostBytes + 1 of them, and throws like the constructor
-    // when the file has grown past kMostBytes since it was opened.
+    // The file's bytes. Reads at most kMostBytes and one block of them, and throws like the
+    // constructor when the file has grown past kMostBytes since it was opened.
     std::vector<std::uint8_t> ReadAll() const;
 
 private:

@@ -127,6 +127,9 @@ TEST_F(PictureFile, RefusesAFileLongerThanAnyPictureUnread) {
         std::filesystem::resize_file(path, static_cast<std::uintmax_t>(c.size));
         EXPECT_EQ(LoadErrorWithin(path, 10), CannotOpen(path, std::strerror(EFBIG)));
     }
+    // A file that says it is empty and goes on for 256 GiB: it is read up to the limit only.
+    std::filesystem::create_symlink("/proc/self/pagemap", At("3.jpg"));
+    EXPECT_EQ(LoadErrorWithin(At("3.jpg"), 10), CannotOpen(At("3.jpg"), std::strerror(EFBIG)));
     // Trailing bytes after the end marker are no concern of the decoder's.
     EXPECT_EQ(TPicture::Load(At("1.jpg")).Width(), 37);
 }
