@@ -1,24 +1,53 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack into a temporary folder and checks its control fields
-# and the tree it unpacks to under /usr.
-# Usage: check-package.sh <build folder> <source folder> <1 when the program is built, else 0>
+# Checks the Debian package that make-package.sh made: its control fields, stripped binaries
+# beside the build's own with their debug information, the copyright and changelog, and the tree
+# it unpacks to under /usr.
+# Usage: check-package.sh <package folder> <build folder> <source folder>
+#                         <1 when the program is built, else 0> <version>
 set -euo pipefail
-build=$1 source=$2 with_program=$3
+package=$1 build=$2 source=$3 with_program=$4 version=$5
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/checks.sh"
-
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$tmp/out" >/dev/null
-shopt -s nullglob
-debs=("$tmp"/out/tikvara_*_"$(dpkg --print-architecture)".deb)
-((${#debs[@]} == 1)) || { echo "FAIL: expected one tikvara_*.deb, found ${#debs[@]}" >&2; exit 1; }
-deb=${debs[0]}
+deb=$(package_file "$package")
+root=$package/root
 
 [[ $(dpkg-deb -f "$deb" Package) == tikvara ]] || fail "Package is $(dpkg-deb -f "$deb" Package)"
+[[ $(dpkg-deb -f "$deb" Version) == "$version" ]] ||
+    fail "Version is $(dpkg-deb -f "$deb" Version), the project is $version"
+
+# dpkg-shlibdeps names libc6 and the libraries the binaries link; only the fonts are by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo fonts-liberation2; do
-    grep -Eq "(^|, )$package( \(|,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
+needed=(libc6 libstdc++6 libjpeg62-turbo fonts-liberation2)
+((with_program)) && needed+=(libqt6widgets6 libqt6gui6 libqt6core6)
+for name in "${needed[@]}"; do
+    grep -Eq "(^|, )${name//+/\\+}( \(|,|$)" <<<"$depends" || fail "Depends lacks $name: $depends"
 done
 
-dpkg-deb -x "$deb" "$tmp/root"
-check_tree "$tmp/root/usr" /usr "$source" "$with_program"
+while IFS= read -r line; do
+    ((${#line} <= 80)) || fail "a Description line has ${#line} columns: '$line'"
+done < <(dpkg-deb -f "$deb" Description)
+
+shopt -s nullglob
+binaries=("$root"/usr/bin/*)
+((${#binaries[@]})) || fail "the package has no usr/bin"
+for binary in "${binaries[@]}"; do
+    name=$(basename "$binary")
+    sections=$(readelf -S -W "$binary")
+    grep -Eq ' \.(symtab|debug_[a-z]+) ' <<<"$sections" && fail "usr/bin/$name is not stripped"
+    built=$(find "$build" -path "$package" -prune -o -type f -name "$name" -perm -u+x -print -quit)
+    if [[ -z $built ]]; then
+        fail "no $name in the build folder"
+    elif ! readelf -S -W "$built" | grep -q ' \.debug_info '; then
+        fail "the build's $name has lost its debug information"
+    fi
+done
+
+doc=$root/usr/share/doc/tikvara
+cmp "$source/packaging/copyright" "$doc/copyright" || fail "usr/share/doc/tikvara/copyright"
+gzip -dc "$doc/changelog.gz" | cmp "$source/packaging/changelog" - ||
+    fail "usr/share/doc/tikvara/changelog.gz is not packaging/changelog"
+[[ -f $source/LICENSE ]] && cmp -s "$source/LICENSE" /usr/share/common-licenses/GPL-3 ||
+    fail "LICENSE is not the GPL, version 3"
+
+check_tree "$root/usr" /usr "$source" "$with_program"
 finish

@@ -20,12 +20,15 @@ check_tree() {
     diff -r "$source/data/icons/hicolor" "$root/share/icons/hicolor" >&2 ||
         fail "share/icons/hicolor differs from data/icons/hicolor"
 
+    local entry
+    for entry in "$root"/share/applications/*.desktop; do
+        desktop-file-validate "$entry" >&2 || fail "desktop-file-validate rejects $entry"
+    done
     local desktop=$root/share/applications/org.example.tikvara.desktop
     if [[ ! -f $desktop ]]; then
         fail "share/applications/org.example.tikvara.desktop is missing"
         return
     fi
-    desktop-file-validate "$desktop" >&2 || fail "desktop-file-validate rejects the launcher"
     expect_key "$desktop" Name "Тиквара"
     expect_key "$desktop" Exec "$prefix/libexec/tikvara/tikvara-start"
     expect_key "$desktop" Path ""
@@ -76,6 +79,13 @@ expect_key() {
     local actual
     actual=$(key_of "$1" "$2" "${4-}")
     [[ $actual == "$3" ]] || fail "$2= in ${4:-Desktop Entry} of $1 is '$actual', expected '$3'"
+}
+
+# package_file <package folder>: the one .deb that make-package.sh left there.
+package_file() {
+    local debs=("$1"/tikvara_*.deb)
+    [[ -f ${debs[0]} && ${#debs[@]} == 1 ]] || { echo "FAIL: no package in $1" >&2; exit 1; }
+    echo "${debs[0]}"
 }
 
 finish() {
