@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs Debian's lintian on the package that make-package.sh made, with its default profile, and
 # fails on any error (E:) or warning (W:). Informational tags (I:) are printed and allowed.
-# Usage: check-lintian.sh <package folder> <build folder> <source folder> <with program> <version>
+# Usage: check-lintian.sh <package folder> <source folder> <with program> <version>
+#        <the build's programs>...
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/checks.sh"

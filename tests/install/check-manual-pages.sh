@@ -2,8 +2,8 @@
 # Checks the manual pages in the package that make-package.sh made: every command in usr/bin has
 # one in English and in Russian, of the same section, and man shows each without a warning and
 # within 80 columns.
-# Usage: check-manual-pages.sh <package folder> <build folder> <source folder> <with program>
-#                              <version>
+# Usage: check-manual-pages.sh <package folder> <source folder> <with program> <version>
+#        <the build's programs>...
 set -euo pipefail
 # Columns are counted in characters, and the pages hold Cyrillic.
 export LC_ALL=C.UTF-8

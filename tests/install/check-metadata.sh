@@ -2,9 +2,10 @@
 # Checks the AppStream metadata in the package that make-package.sh made: appstreamcli accepts
 # it without a network, its id names a desktop entry of the package, it provides exactly the
 # commands in usr/bin, and its latest release is the package's version.
-# Usage: check-metadata.sh <package folder> <build folder> <source folder> <with program> <version>
+# Usage: check-metadata.sh <package folder> <source folder> <with program> <version>
+#        <the build's programs>...
 set -euo pipefail
-root=$1/root with_program=$4 version=$5
+root=$1/root with_program=$3 version=$4
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/checks.sh"
 

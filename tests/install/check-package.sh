@@ -2,10 +2,11 @@
 # Checks the Debian package that make-package.sh made: its control fields, stripped binaries
 # beside the build's own with their debug information, the copyright and changelog, and the tree
 # it unpacks to under /usr.
-# Usage: check-package.sh <package folder> <build folder> <source folder>
-#                         <1 when the program is built, else 0> <version>
+# Usage: check-package.sh <package folder> <source folder> <1 when the program is built, else 0>
+#                         <version> <the build's programs>...
 set -euo pipefail
-package=$1 build=$2 source=$3 with_program=$4 version=$5
+package=$1 source=$2 with_program=$3 version=$4
+programs=("${@:5}")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/checks.sh"
 deb=$(package_file "$package")
@@ -34,9 +35,12 @@ for binary in "${binaries[@]}"; do
     name=$(basename "$binary")
     sections=$(readelf -S -W "$binary")
     grep -Eq ' \.(symtab|debug_[a-z]+) ' <<<"$sections" && fail "usr/bin/$name is not stripped"
-    built=$(find "$build" -path "$package" -prune -o -type f -name "$name" -perm -u+x -print -quit)
+    built=
+    for program in "${programs[@]}"; do
+        [[ $(basename "$program") == "$name" ]] && built=$program
+    done
     if [[ -z $built ]]; then
-        fail "no $name in the build folder"
+        fail "usr/bin/$name is none of the build's programs: ${programs[*]}"
     elif ! readelf -S -W "$built" | grep -q ' \.debug_info '; then
         fail "the build's $name has lost its debug information"
     fi
