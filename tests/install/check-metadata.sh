@@ -5,7 +5,7 @@
 # Usage: check-metadata.sh <package folder> <source folder> <with program> <version>
 #        <the build's programs>...
 set -euo pipefail
-root=$1/root with_program=$3 version=$4
+root=$1/root version=$4
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/checks.sh"
 
@@ -35,7 +35,6 @@ done
 
 provided=$(xpath provides/binary | sort)
 installed=$(find "$root/usr/bin" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort)
-((with_program)) || installed=$(sort <<<"$installed"$'\n'tikvara | sed '/^$/d')
 [[ $provided == "$installed" ]] ||
     fail "the metadata provides $(echo $provided), the package has $(echo $installed)"
 
