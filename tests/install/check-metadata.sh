@@ -38,6 +38,6 @@ installed=$(find "$root/usr/bin" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort)
 [[ $provided == "$installed" ]] ||
     fail "the metadata provides $(echo $provided), the package has $(echo $installed)"
 
-latest=$(xpath releases/release | head -n 1)
+latest=$(xpath "releases/release[1]")
 [[ $latest == "$version" ]] || fail "the latest release is '$latest', the package is $version"
 finish

@@ -41,7 +41,7 @@ for binary in "${binaries[@]}"; do
     done
     if [[ -z $built ]]; then
         fail "usr/bin/$name is none of the build's programs: ${programs[*]}"
-    elif ! readelf -S -W "$built" | grep -q ' \.debug_info '; then
+    elif ! grep -q ' \.debug_info ' <<<"$(readelf -S -W "$built")"; then
         fail "the build's $name has lost its debug information"
     fi
 done
