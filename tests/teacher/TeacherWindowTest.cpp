@@ -3,6 +3,7 @@
 
 #include "tools/teacher/TeacherWindow.h"
 #include "picture/Picture.h"
+#include "tests/support/BrokenFile.h"
 #include "tests/support/JpegWriter.h"
 #include "tests/support/TempFolder.h"
 #include "tools/check/SafeSave.h"
@@ -220,6 +221,34 @@ private slots:
         QCOMPARE(editor.Text()->textCursor().blockNumber() + 1, 3);
     }
 
+    void opensNoFileItCannotShowAndSavesNothingOverIt() {
+        const std::string good = Read(Path("ris/slog.plv")).toStdString();
+        // The checker reads an oversized file through, which takes long; the editor's own bound
+        // is the same for a file just past it.
+        const std::string large(1100 * 1024, '\n');
+        for (TBrokenFile kind : {TBrokenFile::Folder, TBrokenFile::ReadError, TBrokenFile::Fifo,
+                                 TBrokenFile::DeviceLink, TBrokenFile::Oversized}) {
+            const std::filesystem::path path = temp->Path() / "ris/slog.plv";
+            if (kind == TBrokenFile::Oversized) {
+                temp->Write("ris/slog.plv", large);
+            } else {
+                BreakFile(path, kind, good);
+            }
+            const auto before = std::filesystem::symlink_status(path).type();
+            TTeacherWindow window("/nonexistent/tikvara");
+            window.OpenFolder(Folder());
+            TTaskEditor& editor = *window.Editor(kAddition);
+            QVERIFY2(editor.Text()->isReadOnly(), Describe(kind));
+            QVERIFY2(AnyContains(ListLines(*editor.Findings()), "не открыт в редакторе"),
+                     Describe(kind));
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, editor.Save());
+            QVERIFY2(std::filesystem::symlink_status(path).type() == before, Describe(kind));
+            QVERIFY2(!QFile::exists(Path("ris/slog.plv.bak")), Describe(kind));
+            QVERIFY2(!TreeLines(*window.Overview()->Findings(), "ris/slog.plv").isEmpty(),
+                     Describe(kind));
+        }
+    }
+
     void aSaveInterruptedBeforeTheRenameLeavesTheOldFileWhole() {
         const QByteArray old = Read(Path("ris/slog.plv"));
         Write("ris/slog.plv.bak", "the backup before");
@@ -294,7 +323,8 @@ private slots:
     void fixesWhatCanBeFixedAndKeepsBackups() {
         const QByteArray utf8 = "№1\r\n3×4=12\r\n";
         Write("ris/umnog.plv", utf8);
-        Write("ris/delen.plv", "\xB9" "1\r\n8:2=4\r\n");
+        Write("ris/delen.plv", "\xB9"
+                               "1\r\n8:2=4\r\n");
         TTeacherWindow window("/nonexistent/tikvara");
         window.OpenFolder(Folder());
         const QString report = window.FixAll();

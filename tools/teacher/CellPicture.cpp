@@ -2,6 +2,7 @@
 
 #include "tools/QuestionPictures.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <csetjmp>
@@ -96,6 +97,10 @@ QByteArray BaselineJpeg(const QImage& image) {
 }
 
 QImage ReadAnyPicture(const QString& path) {
+    // A named pipe or a device would keep the reader waiting.
+    if (!QFileInfo(path).isFile()) {
+        throw TCellPictureError("«" + path.toStdString() + "» — не файл картинки");
+    }
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);

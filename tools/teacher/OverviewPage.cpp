@@ -23,6 +23,8 @@ namespace {
 constexpr int kFileRole = Qt::UserRole;
 constexpr int kLineRole = Qt::UserRole + 1;
 constexpr int kThumbnailScale = 2; // a 41-pixel cell is small to judge on a desktop
+// The checker names every missing picture; the strip shows the first ones.
+constexpr int kMostThumbnails = 60;
 
 QString LevelText(const TCheckedLevel& level) {
     QString text = QStringLiteral("Уровень %1").arg(QChar(level.digit));
@@ -36,24 +38,24 @@ QString LevelText(const TCheckedLevel& level) {
     return text;
 }
 
-// The numbered pictures a level's run shows, by the program's own rule.
-std::set<int> PicturesShown(const TCheckedLevel& level) {
-    std::set<int> numbers;
-    for (int answered = 0; answered < level.questions; ++answered) {
-        const QString name = QFileInfo(QString::fromStdString(PictureFileFor(answered))).baseName();
-        numbers.insert(name.toInt());
+// The last numbered picture a level's run shows, by the program's own rule; a run shows every
+// number from 1 up to it. 0 for a level without questions.
+int LastPictureShown(const TCheckedLevel& level) {
+    if (level.questions <= 0) {
+        return 0;
     }
-    return numbers;
+    const std::string last = PictureFileFor(level.questions - 1);
+    return QFileInfo(QString::fromStdString(last)).baseName().toInt();
 }
 
-QString PicturesText(const std::set<int>& numbers) {
-    if (numbers.empty()) {
+QString PicturesText(int last) {
+    if (last == 0) {
         return {};
     }
-    if (numbers.size() == 1) {
-        return QStringLiteral("картинка %1.jpg").arg(*numbers.begin());
+    if (last == 1) {
+        return QStringLiteral("картинка 1.jpg");
     }
-    return QStringLiteral("картинки %1.jpg–%2.jpg").arg(*numbers.begin()).arg(*numbers.rbegin());
+    return QStringLiteral("картинки 1.jpg–%1.jpg").arg(last);
 }
 
 QIcon Thumbnail(const QString& path, const QStyle& style, QString& problem) {
@@ -170,7 +172,7 @@ void TOverviewPage::Show(const QString& folder, const std::vector<TCheckedFile>&
                 continue;
             }
             QString text = LevelText(level);
-            if (const QString shown = PicturesText(PicturesShown(level)); !shown.isEmpty()) {
+            if (const QString shown = PicturesText(LastPictureShown(level)); !shown.isEmpty()) {
                 text += QStringLiteral(", ") + shown;
             }
             auto* levelItem = new QTreeWidgetItem(
@@ -188,11 +190,15 @@ void TOverviewPage::Show(const QString& folder, const std::vector<TCheckedFile>&
 }
 
 void TOverviewPage::ShowPictures(const QString& folder, const std::vector<TCheckedFile>& files) {
-    std::set<int> numbers;
+    int shown = 0;
     for (const TCheckedFile& file : files) {
         for (const TCheckedLevel& level : file.levels) {
-            numbers.merge(PicturesShown(level));
+            shown = std::max(shown, LastPictureShown(level));
         }
+    }
+    std::set<int> numbers;
+    for (int number = 1; number <= std::min(shown, kMostThumbnails); ++number) {
+        numbers.insert(number);
     }
     // Pictures that no run shows yet stay in sight, so that the teacher can replace them.
     const QStringList present =
@@ -200,7 +206,8 @@ void TOverviewPage::ShowPictures(const QString& folder, const std::vector<TCheck
     for (const QString& name : present) {
         bool number = false;
         const int value = name.chopped(4).toInt(&number);
-        if (number && value > 0 && QString::number(value) + QStringLiteral(".jpg") == name) {
+        if (number && value > 0 && value <= kMostThumbnails &&
+            QString::number(value) + QStringLiteral(".jpg") == name) {
             numbers.insert(value);
         }
     }
@@ -215,6 +222,9 @@ void TOverviewPage::ShowPictures(const QString& folder, const std::vector<TCheck
     };
     for (int number : numbers) {
         add(QStringLiteral("ris/%1.jpg").arg(number), QStringLiteral("%1.jpg").arg(number));
+    }
+    if (shown > kMostThumbnails) {
+        new QListWidgetItem(QStringLiteral("…и ещё до %1.jpg").arg(shown), pictures);
     }
     add(QString::fromStdString(kPlaceholderFile), QStringLiteral("заглушка"));
 }

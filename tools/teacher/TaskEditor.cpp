@@ -4,7 +4,6 @@
 #include "tools/check/TaskFileSave.h"
 #include "windows/ErrorBox.h"
 
-#include <QFile>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +15,13 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -24,17 +30,52 @@ namespace {
 constexpr int kCheckDelayMs = 300;
 constexpr int kLineRole = Qt::UserRole;
 
-std::string ReadBytes(const QString& path) {
-    QFile file(path);
-    if (!file.exists()) {
-        return {};
+// Far more than any lesson needs, little enough to edit and check at every pause in typing.
+constexpr off_t kLargestEdited = 1 << 20;
+
+// The file's bytes; nullopt when there is none. Opened without waiting, so that a FIFO or a
+// device under a task file's name cannot stop the window. Throws with the teacher's message.
+std::optional<std::string> ReadBytes(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0 && errno == ENOENT) {
+        return std::nullopt;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error("файл «" + path.toStdString() +
-                                 "» не открывается: " + file.errorString().toStdString());
+    const auto fail = [&](const std::string& why) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return std::runtime_error("файл «" + path + "» не открыт в редакторе: " + why);
+    };
+    if (fd < 0) {
+        throw fail(std::strerror(errno));
     }
-    const QByteArray bytes = file.readAll();
-    return bytes.toStdString();
+    struct stat facts {};
+    if (::fstat(fd, &facts) != 0) {
+        throw fail(std::strerror(errno));
+    }
+    if (!S_ISREG(facts.st_mode)) {
+        throw fail("это не обычный файл");
+    }
+    if (facts.st_size > kLargestEdited) {
+        throw fail("он больше 1 МиБ, это не похоже на файл заданий");
+    }
+    std::string bytes;
+    char block[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            throw fail(std::strerror(errno));
+        }
+        if (got == 0 || bytes.size() > static_cast<std::size_t>(kLargestEdited)) {
+            break;
+        }
+        bytes.append(block, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return bytes;
 }
 
 QString FindingText(const TFinding& finding) {
@@ -91,8 +132,19 @@ TTaskEditor::TTaskEditor(QWidget* parent, QString caption, QString taskFile)
 
 void TTaskEditor::Open(const QString& newFolder) {
     folder = newFolder;
-    const TTaskText decoded = DecodeTaskFile(ReadBytes(folder + "/" + taskFile));
     note.clear();
+    std::optional<std::string> bytes;
+    try {
+        bytes = ReadBytes((folder + "/" + taskFile).toStdString());
+    } catch (const std::runtime_error& error) {
+        // Nothing of it is shown, so nothing may be saved over it.
+        note = QString::fromStdString(error.what()) + QStringLiteral(". ");
+    }
+    const bool readable = note.isEmpty();
+    if (readable && !bytes) {
+        note = QStringLiteral("Файла ещё нет: он появится при сохранении. ");
+    }
+    const TTaskText decoded = DecodeTaskFile(bytes.value_or(std::string()));
     if (decoded.fromUtf8) {
         note += QStringLiteral("Файл был записан в UTF-8; при сохранении он будет записан в "
                                "кодировке, которую читает программа. ");
@@ -102,6 +154,8 @@ void TTaskEditor::Open(const QString& newFolder) {
     }
     const QSignalBlocker quiet(text);
     text->setPlainText(QString::fromStdString(decoded.text));
+    text->setReadOnly(!readable);
+    saveButton->setEnabled(readable);
     text->document()->setModified(decoded.fromUtf8 || decoded.loneCr);
     CheckNow();
 }
@@ -109,6 +163,9 @@ void TTaskEditor::Open(const QString& newFolder) {
 bool TTaskEditor::IsModified() const { return text->document()->isModified(); }
 
 void TTaskEditor::Save() {
+    if (text->isReadOnly()) {
+        throw std::runtime_error(note.toStdString());
+    }
     checkTimer->stop();
     const std::string typed = text->toPlainText().toStdString();
     const std::string path = (folder + "/" + taskFile).toStdString();
@@ -143,6 +200,12 @@ void TTaskEditor::GoToLine(int line) {
 
 void TTaskEditor::CheckNow() {
     checkTimer->stop();
+    if (text->isReadOnly()) {
+        findings->clear();
+        new QListWidgetItem(style()->standardIcon(QStyle::SP_MessageBoxCritical), note, findings);
+        ShowNote();
+        return;
+    }
     const std::string typed = text->toPlainText().toStdString();
     try {
         const std::string bytes = TaskFileBytes(typed);
