@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTreeWidget>
 
 namespace {
@@ -194,7 +195,7 @@ private slots:
         window.OpenFolder(Folder());
         QCOMPARE(window.Editor(2)->Text()->toPlainText(), QString("№1\n3*4=12\n"));
         QCOMPARE(window.Editor(3)->Text()->toPlainText(), QString("№1\n8:2=4\n"));
-        QVERIFY2(window.Editor(2)->IsModified(), "the file on disk is not yet as shown");
+        QVERIFY2(!window.Editor(2)->IsModified(), "opening a file changes nothing until a save");
         window.Editor(2)->Save();
         window.Editor(3)->Save();
         QCOMPARE(Read(Path("ris/umnog.plv")), QByteArray("\xB9"
@@ -337,6 +338,11 @@ private slots:
         QCOMPARE(Read(Path("ris/slog.plv")).right(7), QByteArray("5+3=8\r\n"));
         QCOMPARE(window.Editor(2)->Text()->toPlainText(), QString("№1\n3*4=12\n"));
         QVERIFY(!window.Editor(2)->IsModified());
+    }
+
+    void showsTheRussianGuideOnItsHelpPage() {
+        TTeacherWindow window("/nonexistent/tikvara");
+        QVERIFY(window.Help()->toPlainText().contains("Ваша папка уроков"));
     }
 
     void triesTheProgramInTheFolderBeingEdited() {

@@ -82,8 +82,8 @@ QIcon Thumbnail(const QString& path, const QStyle& style, QString& problem) {
 
 TOverviewPage::TOverviewPage(QWidget* parent)
     : QWidget(parent), tree(new QTreeWidget), pictures(new QListWidget),
-      addButton(new QPushButton(QStringLiteral("Добавить картинку…"))),
-      replaceButton(new QPushButton(QStringLiteral("Заменить выбранную…"))) {
+      addButton(new QPushButton(QStringLiteral("&Добавить картинку…"))),
+      replaceButton(new QPushButton(QStringLiteral("&Заменить выбранную…"))) {
     tree->setColumnCount(2);
     tree->setHeaderLabels({QStringLiteral("Файл, уровень, что найдено"), QStringLiteral("Строка")});
     tree->header()->setStretchLastSection(false);

@@ -94,7 +94,7 @@ QString FindingText(const TFinding& finding) {
 TTaskEditor::TTaskEditor(QWidget* parent, QString caption, QString taskFile)
     : QWidget(parent), caption(std::move(caption)), taskFile(std::move(taskFile)),
       text(new QPlainTextEdit), findings(new QListWidget), status(new QLabel),
-      saveButton(new QPushButton(QStringLiteral("Сохранить"))), checkTimer(new QTimer(this)) {
+      saveButton(new QPushButton(QStringLiteral("Со&хранить"))), checkTimer(new QTimer(this)) {
     setObjectName(QStringLiteral("editor ") + this->taskFile);
     text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -156,7 +156,7 @@ void TTaskEditor::Open(const QString& newFolder) {
     text->setPlainText(QString::fromStdString(decoded.text));
     text->setReadOnly(!readable);
     saveButton->setEnabled(readable);
-    text->document()->setModified(decoded.fromUtf8 || decoded.loneCr);
+    text->document()->setModified(false);
     CheckNow();
 }
 

@@ -10,6 +10,7 @@
 #include "tools/check/SafeSave.h"
 #include "windows/ErrorBox.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -18,12 +19,16 @@
 #include <QImageReader>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <sstream>
 #include <stdexcept>
+
+// Q_INIT_RESOURCE must stand outside any namespace; the guide is compiled into a static library.
+static void InitGuide() { Q_INIT_RESOURCE(guide); }
 
 namespace {
 
@@ -33,6 +38,25 @@ QString ImageFilter() {
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
     }
     return QStringLiteral("Картинки (%1);;Все файлы (*)").arg(patterns.join(' '));
+}
+
+// A file (filter given) or a folder (filter empty), chosen in a dialog whose own words are
+// Russian even where Qt's translations are not installed. Empty when the teacher cancels.
+QString Chosen(QWidget* parent, const QString& caption, const QString& start,
+               const QString& filter) {
+    QFileDialog dialog(parent, caption, start, filter);
+    dialog.setFileMode(filter.isEmpty() ? QFileDialog::Directory : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::ShowDirsOnly, filter.isEmpty());
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Папка:"));
+    dialog.setLabelText(QFileDialog::FileName,
+                        filter.isEmpty() ? QStringLiteral("Папка:") : QStringLiteral("Файл:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Показывать:"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Открыть"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Отмена"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().front();
 }
 
 // The smallest number without a file of that name, so that the next run that needs a picture
@@ -59,22 +83,27 @@ TTeacherWindow::TTeacherWindow(QString programPath)
     tools->setObjectName(QStringLiteral("Actions"));
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
     tools->setMovable(false);
-    const auto guarded = [](auto action) { return [action] { TErrorBox::Guard(action); }; };
-    tools->addAction(QStringLiteral("Открыть папку…"), this, guarded([this] { ChooseFolder(); }));
-    tools->addAction(QStringLiteral("Проверить заново"), this, guarded([this] { Refresh(); }));
-    tools->addAction(
-        QStringLiteral("Исправить, что можно"), this, guarded([this] {
+    // Each action under its usual key as well, shown on its button's tip.
+    const auto add = [&](const QString& text, const QKeySequence& key, auto action) {
+        QAction* added = tools->addAction(text, this, [action] { TErrorBox::Guard(action); });
+        added->setShortcut(key);
+        added->setToolTip(text + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) +
+                          QStringLiteral(")"));
+    };
+    add(QStringLiteral("Открыть папку…"), QKeySequence::Open, [this] { ChooseFolder(); });
+    add(QStringLiteral("Проверить заново"), QKeySequence::Refresh, [this] { Refresh(); });
+    add(QStringLiteral("Исправить, что можно"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+        [this] {
             if (SettleUnsaved(QStringLiteral("Сохранить изменения перед исправлением?"))) {
                 QMessageBox::information(this, windowTitle(), FixAll());
             }
-        }));
-    tools->addAction(
-        QStringLiteral("Попробовать"), this, guarded([this] {
-            if (SettleUnsaved(QStringLiteral("Сохранить изменения, чтобы программа их увидела?"))) {
-                TryIt();
-            }
-        }));
-    tools->addAction(QStringLiteral("Справка"), this, [this] { ShowHelp(); });
+        });
+    add(QStringLiteral("Попробовать"), QKeySequence(Qt::CTRL | Qt::Key_R), [this] {
+        if (SettleUnsaved(QStringLiteral("Сохранить изменения, чтобы программа их увидела?"))) {
+            TryIt();
+        }
+    });
+    add(QStringLiteral("Справка"), QKeySequence::HelpContents, [this] { ShowHelp(); });
 
     tabs->addTab(overview, QStringLiteral("Обзор"));
     for (std::size_t i = 0; i < editors.size(); ++i) {
@@ -84,6 +113,7 @@ TTeacherWindow::TTeacherWindow(QString programPath)
         editors[i]->SetSavedHandler([this] { Refresh(); });
         tabs->addTab(editors[i], editors[i]->Caption());
     }
+    InitGuide();
     help->setOpenExternalLinks(true);
     QFile guide(QStringLiteral(":/teacher-guide.ru.md"));
     if (guide.open(QIODevice::ReadOnly)) {
@@ -157,19 +187,18 @@ void TTeacherWindow::ChooseFolder() {
             QStringLiteral("Сохранить изменения перед тем, как открыть другую папку?"))) {
         return;
     }
-    const QString chosen = QFileDialog::getExistingDirectory(
-        this, QStringLiteral("Папка, в которой лежит папка ris"), folder);
+    const QString chosen =
+        Chosen(this, QStringLiteral("Папка, в которой лежит папка ris"), folder, QString());
     if (!chosen.isEmpty()) {
         OpenFolder(chosen);
     }
 }
 
 void TTeacherWindow::ChoosePicture(const QString& file) {
-    const QString source =
-        QFileDialog::getOpenFileName(this,
-                                     file.isEmpty() ? QStringLiteral("Новая картинка")
-                                                    : QStringLiteral("Картинка вместо ") + file,
-                                     QDir::homePath(), ImageFilter());
+    const QString source = Chosen(this,
+                                  file.isEmpty() ? QStringLiteral("Новая картинка")
+                                                 : QStringLiteral("Картинка вместо ") + file,
+                                  QDir::homePath(), ImageFilter());
     if (source.isEmpty()) {
         return;
     }
@@ -199,14 +228,19 @@ bool TTeacherWindow::SettleUnsaved(const QString& question) {
     if (unsaved.empty()) {
         return true;
     }
-    const auto answer = QMessageBox::question(
-        this, windowTitle(), question,
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-    if (answer == QMessageBox::Cancel) {
+    QMessageBox box(QMessageBox::Question, windowTitle(), question);
+    QPushButton* save = box.addButton(QStringLiteral("Со&хранить"), QMessageBox::AcceptRole);
+    QPushButton* discard =
+        box.addButton(QStringLiteral("&Не сохранять"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() != save && box.clickedButton() != discard) {
         return false;
     }
     for (TTaskEditor* editor : unsaved) {
-        if (answer == QMessageBox::Save) {
+        if (box.clickedButton() == save) {
             editor->Save();
         } else {
             editor->Open(folder);

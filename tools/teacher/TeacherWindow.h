@@ -27,6 +27,7 @@ public:
     TOverviewPage* Overview() const { return overview; }
     TTaskEditor* Editor(int operation) const { return editors.at(operation); } // menu order
     QTabWidget* Tabs() const { return tabs; }
+    QTextBrowser* Help() const { return help; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -8,8 +8,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTranslator>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -34,6 +37,12 @@ QString SamplesFolder() {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // Qt's own words in its dialogs and menus, where Debian's qt6-translations-l10n is installed.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtTexts);
+    }
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 2) {
         TErrorBox::Show(QStringLiteral("Использование: tikvara-teacher [ПАПКА]"));
