@@ -20,13 +20,14 @@ import time
 
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
-import play  # noqa: E402  the X server, the window manager and xwd's screenshots
+import display as x11  # noqa: E402  the X server, the window manager and xwd's screenshots
 
 # The README's screenshot script knows how to write a PNG of a screenshot.
 screenshot = importlib.machinery.SourceFileLoader(
     "screenshot", os.path.join(TOP, "scripts", "screenshot")).load_module()
 
 TEACHER = "Тиквара: задания"
+SCREEN = (1024, 768)
 
 
 def make_folder(folder):
@@ -82,7 +83,7 @@ class Session:
         """The screen, each window laid over it from the bottom of the stack up: xwd of the
         root shows a dialog of Qt's, which has a visual of its own, as black."""
         self.count += 1
-        root = play.Shot(self.display.run("xwd", "-silent", "-root"))
+        root = x11.Shot(self.display.run("xwd", "-silent", "-root"))
         rows = [bytearray(row) for row in screenshot.rows_of(root)]
         stacking = self.display.run("xprop", "-root", "_NET_CLIENT_LIST_STACKING").decode()
         for window in re.findall(r"0x[0-9a-fA-F]+", stacking.partition("#")[2]):
@@ -91,7 +92,7 @@ class Session:
                 continue
             fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
             left, top = int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"])
-            shot = play.Shot(self.display.run("xwd", "-silent", "-id", window))
+            shot = x11.Shot(self.display.run("xwd", "-silent", "-id", window))
             for y, row in enumerate(screenshot.rows_of(shot)):
                 if 0 <= top + y < root.height:
                     width = min(shot.width, root.width - left)
@@ -110,7 +111,7 @@ class Session:
             ids = self.display.run("xdotool", "search", "--onlyvisible", "--name",
                                    "^%s$" % name, check_rc=False).split()
             return int(ids[-1]) if ids else None
-        return play.wait_for(found, seconds, "no window %r" % name)
+        return x11.wait_for(found, seconds, "no window %r" % name)
 
 
 def run(session, teacher_binary, folder, scratch):
@@ -188,14 +189,14 @@ def main():
         runtime = os.path.join(scratch, "runtime")
         os.makedirs(home)
         os.mkdir(runtime, 0o700)
-        display = play.Display(runtime)
+        display = x11.Display(runtime, SCREEN)
         # «Попробовать» finds the program on the PATH when it is not installed beside the window.
         display.env.update(HOME=home,
                            PATH=os.path.join(build, "windows") + os.pathsep + os.environ["PATH"])
         run(Session(display, arguments.output),
             os.path.join(build, "tools", "teacher", "tikvara-teacher"), folder, scratch)
         return 0
-    except play.Failure as failure:
+    except x11.Failure as failure:
         print("screenshots: %s" % failure, file=sys.stderr)
         return 1
     finally:
