@@ -5,6 +5,7 @@
 #include "CaptionPanel.h"
 #include "Centring.h"
 #include "ErrorBox.h"
+#include "FontLoader.h"
 #include "PictureCell.h"
 #include "Unit1.h"
 #include "quiz/Quiz.h"
@@ -36,6 +37,7 @@ bool ExitQuestion() {
 TForm3::TForm3(TForm1& titleWindow) : titleWindow(titleWindow) {
     BuildWindow();
     new TCentring(*this);
+    new TFontLoader(*this, titleWindow);
     quiz = std::make_unique<TQuiz>(*this);
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         // Without leave to interact there is no one to ask, and the session ends regardless.

@@ -1,4 +1,5 @@
 #include "BoxAnswerer.h"
+#include "FontLoader.h"
 #include "PictureCell.h"
 #include "Probes.h"
 #include "Unit1.h"
@@ -12,6 +13,31 @@
 #include <QTimer>
 
 #include <memory>
+
+namespace {
+
+// Runs `seen` whenever the widget receives an event of the kind.
+class TEventWatch : public QObject {
+public:
+    TEventWatch(QWidget& widget, QEvent::Type kind, std::function<void()> seen)
+        : kind(kind), seen(std::move(seen)) {
+        widget.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == kind) {
+            seen();
+        }
+        return false;
+    }
+
+private:
+    QEvent::Type kind;
+    std::function<void()> seen;
+};
+
+} // namespace
 
 class TTitleWindowTest : public QObject {
     Q_OBJECT
@@ -28,6 +54,7 @@ private slots:
     void About();
     void ClosingEndsTheProgram_data();
     void ClosingEndsTheProgram();
+    void FontsLoadOnceTheTitleWindowIsDrawn();
 
 private:
     void Tick(int times) {
@@ -236,6 +263,23 @@ void TTitleWindowTest::ClosingEndsTheProgram() {
     QVERIFY(!answerer.Seen());
     QVERIFY(!form1->isVisible());
     QCOMPARE(form3->isVisible(), ticks == 11);
+}
+
+// The work window's fonts load while the title window stands idle, and only once it has been
+// drawn, so that its first showing waits for nothing.
+void TTitleWindowTest::FontsLoadOnceTheTitleWindowIsDrawn() {
+    auto* loader = dynamic_cast<TFontLoader*>(form3->findChild<QObject*>("FontLoader"));
+    QVERIFY(loader);
+    QCoreApplication::processEvents();
+    QVERIFY(!loader->Loaded());
+    QList<bool> loadedAtPaint;
+    TEventWatch painted(*form1->findChild<QWidget*>(QStringLiteral("Image1")), QEvent::Paint,
+                        [&] { loadedAtPaint << loader->Loaded(); });
+    ShowTitleWindow();
+    QTRY_VERIFY(loader->Loaded());
+    QVERIFY(!loadedAtPaint.isEmpty());
+    QVERIFY(!loadedAtPaint.first());
+    QVERIFY(!form3->isVisible());
 }
 
 QTEST_MAIN(TTitleWindowTest)
