@@ -16,8 +16,6 @@ std::string ReadFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-const TBrokenFile kBrokenKinds[] = {TBrokenFile::Missing, TBrokenFile::Unreadable,
-                                    TBrokenFile::ReadError, TBrokenFile::Folder};
 
 } // namespace
 
@@ -77,7 +75,7 @@ std::string TDataFolderChurn::Change() {
     const std::string name = names[random() % names.size()];
     const fs::path path = "ris/" + name;
     // Restoring comes up most, so that runs get far enough to end and to be marked.
-    const std::uint64_t draw = random() % 14;
+    const std::uint64_t draw = random() % 16;
     const auto kind = draw < 6 ? TKind::Restore : static_cast<TKind>(std::min<int>(draw - 5, 5));
     const std::string& original = originals[name];
     switch (kind) {
@@ -110,7 +108,7 @@ std::string TDataFolderChurn::Change() {
     case TKind::Broken:
         break;
     }
-    const TBrokenFile broken = kBrokenKinds[random() % std::size(kBrokenKinds)];
+    const TBrokenFile broken = kBrokenFiles[random() % std::size(kBrokenFiles)];
     BreakFile(path, broken, original);
     return name + " " + Describe(broken);
 }

@@ -44,8 +44,9 @@ std::string Mark(std::int32_t right, std::int32_t answered) {
     return std::to_string(static_cast<long long>(std::nearbyint(right * 12.0 / answered)));
 }
 
-// The texts an error box may carry: the quiz's own errors, the picture errors and the C
-// library's descriptions of failed reads, each with the box's full stop.
+// The texts an error box may carry: the quiz's own errors (a question line past the reader's
+// bound among them), the picture errors and the C library's descriptions of failed reads, each
+// with the box's full stop.
 bool IsKnownError(const QString& shown) {
     const std::string text = shown.toStdString();
     static const std::set<std::string> systemTexts = [] {
@@ -57,8 +58,8 @@ bool IsKnownError(const QString& shown) {
     }();
     return (text.starts_with("'") && text.ends_with("' is not a valid integer value.")) ||
            text == "Division by zero." || text == "Integer overflow." ||
-           text.starts_with("JPEG error #") || text.starts_with("Cannot open file \"") ||
-           systemTexts.contains(text);
+           text == "The question line is longer than 16 MiB." || text.starts_with("JPEG error #") ||
+           text.starts_with("Cannot open file \"") || systemTexts.contains(text);
 }
 
 struct TFigures {
