@@ -1,5 +1,7 @@
 #include "Jpeg.h"
 
+#include "tests/support/JpegWriter.h"
+
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -54,40 +56,15 @@ bool Decompress(jpeg_decompress_struct& info, const TBytes& bytes, std::vector<s
 } // namespace
 
 TBytes EncodeJpeg(int width, int height, unsigned seed) {
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
     unsigned state = seed * 2654435761u + 12345u;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            state = state * 1103515245u + 12345u;
-            std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-            p[0] = static_cast<std::uint8_t>((x * 6 + seed * 37) & 0xff);
-            p[1] = static_cast<std::uint8_t>((y * 6 + seed * 91) & 0xff);
-            p[2] = static_cast<std::uint8_t>((state >> 24) & 0x3f);
-        }
-    }
-    jpeg_compress_struct info{};
-    jpeg_error_mgr error{};
-    info.err = jpeg_std_error(&error);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 85, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = &rgb[static_cast<std::size_t>(info.next_scanline) * width * 3];
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    TBytes bytes(out, out + size);
-    std::free(out);
-    return bytes;
+    const auto pixel = [&](int x, int y) {
+        state = state * 1103515245u + 12345u;
+        return TRgb{static_cast<int>((x * 6 + seed * 37) & 0xff),
+                    static_cast<int>((y * 6 + seed * 91) & 0xff),
+                    static_cast<int>((state >> 24) & 0x3f)};
+    };
+    const std::string bytes = EncodeJpeg({.width = width, .height = height, .quality = 85}, pixel);
+    return TBytes(bytes.begin(), bytes.end());
 }
 
 TBytes ReadWholeFile(const std::string& path) {

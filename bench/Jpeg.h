@@ -4,7 +4,7 @@
 #include <vector>
 
 // libjpeg used directly, as plainly as it can be: what the picture benchmarks' floors are made
-// of, and the maker of the JPEG files they load.
+// of, and the maker of the JPEG files they load (with the tests' JPEG writer).
 
 using TBytes = std::vector<std::uint8_t>;
 

@@ -1,59 +1,39 @@
 #include "TestJpegs.h"
 
+#include "tests/support/JpegWriter.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
-#include <jpeglib.h>
-
 std::vector<std::uint8_t> NoisyJpeg(const TJpegRecipe& recipe) {
-    jpeg_compress_struct compressor{};
-    jpeg_error_mgr errors{};
-    compressor.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&compressor);
-    unsigned char* buffer = nullptr;
-    unsigned long length = 0;
-    jpeg_mem_dest(&compressor, &buffer, &length);
-    const int components = recipe.grey ? 1 : 3;
-    compressor.image_width = static_cast<JDIMENSION>(recipe.width);
-    compressor.image_height = static_cast<JDIMENSION>(recipe.height);
-    compressor.input_components = components;
-    compressor.in_color_space = recipe.grey ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&compressor);
-    jpeg_set_quality(&compressor, 85, TRUE);
-    if (!recipe.grey) {
-        compressor.comp_info[0].h_samp_factor = recipe.hSampling;
-        compressor.comp_info[0].v_samp_factor = recipe.vSampling;
-    }
-    compressor.restart_in_rows = recipe.restartRows;
-    if (recipe.progressive) {
-        jpeg_simple_progression(&compressor);
-    }
-    jpeg_start_compress(&compressor, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(recipe.width * components));
     std::uint32_t noise = 2463534242u;
-    while (compressor.next_scanline < compressor.image_height) {
-        const int y = static_cast<int>(compressor.next_scanline);
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            noise ^= noise << 13;
-            noise ^= noise >> 17;
-            noise ^= noise << 5;
-            // Gradients that differ per channel, under noise that reaches every block's detail.
-            const int x = static_cast<int>(i) / components;
-            const int channel = static_cast<int>(i) % components;
-            const int level = (x * (channel + 1) + y * (3 - channel)) % 256;
-            row[i] = static_cast<JSAMPLE>((level + static_cast<int>(noise % 64)) % 256);
-        }
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&compressor, rows, 1);
-    }
-    jpeg_finish_compress(&compressor);
-    std::vector<std::uint8_t> bytes(buffer, buffer + length);
-    jpeg_destroy_compress(&compressor);
-    std::free(buffer);
-    return bytes;
+    // Gradients that differ per channel, under noise that reaches every block's detail.
+    const auto level = [&noise](int x, int y, int channel) {
+        noise ^= noise << 13;
+        noise ^= noise >> 17;
+        noise ^= noise << 5;
+        return ((x * (channel + 1) + y * (3 - channel)) % 256 + static_cast<int>(noise % 64)) % 256;
+    };
+    const std::string bytes =
+        EncodeJpeg({.width = recipe.width,
+                    .height = recipe.height,
+                    .quality = 85,
+                    .grey = recipe.grey,
+                    .progressive = recipe.progressive,
+                    .hSampling = recipe.hSampling,
+                    .vSampling = recipe.vSampling,
+                    .restartRows = recipe.restartRows},
+                   [&](int x, int y) {
+                       if (recipe.grey) {
+                           return TRgb{level(x, y, 0)};
+                       }
+                       // A braced list is evaluated left to right.
+                       return TRgb{level(x, y, 0), level(x, y, 1), level(x, y, 2)};
+                   });
+    return {bytes.begin(), bytes.end()};
 }
 
 namespace {

@@ -5,8 +5,8 @@
 #include <jpeglib.h>
 #include <vector>
 
-std::string EncodeJpeg(int width, int height, const std::function<TRgb(int x, int y)>& pixel,
-                       int quality) {
+std::string EncodeJpeg(const TJpegSettings& settings,
+                       const std::function<TRgb(int x, int y)>& pixel) {
     jpeg_compress_struct compressor{};
     jpeg_error_mgr errors{};
     compressor.err = jpeg_std_error(&errors);
@@ -14,21 +14,33 @@ std::string EncodeJpeg(int width, int height, const std::function<TRgb(int x, in
     unsigned char* buffer = nullptr;
     unsigned long length = 0;
     jpeg_mem_dest(&compressor, &buffer, &length);
-    compressor.image_width = static_cast<JDIMENSION>(width);
-    compressor.image_height = static_cast<JDIMENSION>(height);
-    compressor.input_components = 3;
-    compressor.in_color_space = JCS_RGB;
+    const int components = settings.grey ? 1 : 3;
+    compressor.image_width = static_cast<JDIMENSION>(settings.width);
+    compressor.image_height = static_cast<JDIMENSION>(settings.height);
+    compressor.input_components = components;
+    compressor.in_color_space = settings.grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&compressor);
-    jpeg_set_quality(&compressor, quality, TRUE);
+    jpeg_set_quality(&compressor, settings.quality, TRUE);
+    if (!settings.grey) {
+        compressor.comp_info[0].h_samp_factor = settings.hSampling;
+        compressor.comp_info[0].v_samp_factor = settings.vSampling;
+    }
+    compressor.restart_in_rows = settings.restartRows;
+    if (settings.progressive) {
+        jpeg_simple_progression(&compressor);
+    }
     jpeg_start_compress(&compressor, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(settings.width) * components);
     while (compressor.next_scanline < compressor.image_height) {
         const int y = static_cast<int>(compressor.next_scanline);
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; x < settings.width; ++x) {
             const TRgb colour = pixel(x, y);
-            row[3 * x] = static_cast<JSAMPLE>(colour.red);
-            row[3 * x + 1] = static_cast<JSAMPLE>(colour.green);
-            row[3 * x + 2] = static_cast<JSAMPLE>(colour.blue);
+            JSAMPLE* sample = &row[static_cast<std::size_t>(x) * components];
+            sample[0] = static_cast<JSAMPLE>(colour.red);
+            if (!settings.grey) {
+                sample[1] = static_cast<JSAMPLE>(colour.green);
+                sample[2] = static_cast<JSAMPLE>(colour.blue);
+            }
         }
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&compressor, rows, 1);
@@ -41,6 +53,5 @@ std::string EncodeJpeg(int width, int height, const std::function<TRgb(int x, in
 }
 
 std::string SolidJpeg(int width, int height, TRgb colour) {
-    return EncodeJpeg(
-        width, height, [colour](int, int) { return colour; }, 95);
+    return EncodeJpeg({.width = width, .height = height}, [colour](int, int) { return colour; });
 }
