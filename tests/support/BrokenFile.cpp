@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -63,23 +64,17 @@ void BreakFile(const fs::path& path, TBrokenFile kind, std::string_view good) {
 }
 
 const char* Describe(TBrokenFile kind) {
-    switch (kind) {
-    case TBrokenFile::Missing:
-        return "removed";
-    case TBrokenFile::Folder:
-        return "swapped for a folder";
-    case TBrokenFile::Truncated:
-        return "cut to half";
-    case TBrokenFile::Unreadable:
-        return "made unreadable";
-    case TBrokenFile::ReadError:
-        return "made to fail on read";
-    case TBrokenFile::Fifo:
-        return "swapped for a FIFO";
-    case TBrokenFile::DeviceLink:
-        return "swapped for a link to /dev/zero";
-    case TBrokenFile::Oversized:
-        return "grown to 5 GiB with a hole";
-    }
-    return "broken";
+    // In the order of TBrokenFile.
+    static const char* const kDescriptions[] = {
+        "removed",
+        "swapped for a folder",
+        "cut to half",
+        "made unreadable",
+        "made to fail on read",
+        "swapped for a FIFO",
+        "swapped for a link to /dev/zero",
+        "grown to 5 GiB with a hole",
+    };
+    static_assert(std::size(kDescriptions) == std::size(kBrokenFiles));
+    return kDescriptions[static_cast<std::size_t>(kind)];
 }
