@@ -7,6 +7,7 @@ namespace {
 
 // One user-interface thread: no other thread allocates while a test arms a failure.
 bool armed = false;
+std::size_t failFrom = SIZE_MAX;
 bool failed = false;
 
 } // namespace
@@ -18,10 +19,17 @@ void FailNextAllocation() {
 
 bool AllocationFailed() { return failed; }
 
+TLargeAllocationsFail::TLargeAllocationsFail(std::size_t bytes) {
+    failFrom = bytes;
+    failed = false;
+}
+
+TLargeAllocationsFail::~TLargeAllocationsFail() { failFrom = SIZE_MAX; }
+
 // On malloc and free, so that memory from here and from the C library never meet the wrong
 // release (AddressSanitizer tells them apart).
 void* operator new(std::size_t size) {
-    if (armed) {
+    if (armed || size >= failFrom) {
         armed = false;
         failed = true;
         throw std::bad_alloc();

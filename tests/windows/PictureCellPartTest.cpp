@@ -1,6 +1,7 @@
 // What a cell keeps of its picture and what it draws: the part it shows, pixel for pixel as the
 // whole picture has it there, however large the picture; a picture of too many scans refused
 // before the cell changes; and grey, not the end of the program, when drawing runs out of memory.
+#include "AllocationFailure.h"
 #include "PictureCell.h"
 #include "QtImage.h"
 #include "TestJpegs.h"
@@ -12,16 +13,10 @@
 #include <QTest>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
-#include <new>
 #include <unistd.h>
 
 namespace {
-
-// Allocations of this many bytes or more fail while a test sets it: a machine out of memory, as
-// far as large pictures are concerned.
-std::size_t failAllocationsFrom = SIZE_MAX;
 
 const std::string kFixtures = TIKVARA_PICTURE_FIXTURES;
 
@@ -43,19 +38,6 @@ QImage Expected(const TPicture& picture, QPoint place, QSize cell) {
 }
 
 } // namespace
-
-void* operator new(std::size_t size) {
-    if (size >= failAllocationsFrom) {
-        throw std::bad_alloc();
-    }
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 class TPictureCellPartTest : public QObject {
     Q_OBJECT
@@ -162,9 +144,11 @@ void TPictureCellPartTest::DrawsGreyWhenMemoryRunsOut() {
     cell.setGeometry(0, 0, 60, 40);
     cell.SetPicture(
         TPicture::FromBytes(WithSize(BytesOf(kFixtures + "/baseline.jpg"), 8192, 8192)));
-    failAllocationsFrom = 64 << 20;
-    const QImage drawn = cell.grab().toImage();
-    failAllocationsFrom = SIZE_MAX;
+    QImage drawn;
+    {
+        TLargeAllocationsFail outOfMemory(64 << 20);
+        drawn = cell.grab().toImage();
+    }
     QCOMPARE(drawn.pixelColor(0, 0), QColor(128, 128, 128));
     QCOMPARE(drawn.pixelColor(59, 39), QColor(128, 128, 128));
 }
