@@ -1,5 +1,7 @@
 #include "Cp1251Encoder.h"
 
+#include "Quoting.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -161,11 +163,11 @@ std::string CannotHold(const std::string& character) {
         instead = advice->instead;
     }
     const bool hidden = advice != nullptr && advice->name != nullptr;
-    std::string text = hidden ? "невидимого символа «" + std::string(advice->name) + "»"
-                              : "символа «" + character + "»";
+    std::string text =
+        hidden ? "невидимого символа " + Quoted(advice->name) : "символа " + Quoted(character);
     text += " (" + Code(code) + ") нет в CP1251: ";
     if (!instead.empty()) {
-        return text + "напишите вместо него «" + instead + "»";
+        return text + "напишите вместо него " + Quoted(instead);
     }
     if (hidden) {
         return text + "уберите его";

@@ -1,5 +1,7 @@
 #include "SafeSave.h"
 
+#include "Quoting.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,10 +18,8 @@ constexpr int kNameTries = 100;
 constexpr int kNewFile = -1;
 constexpr std::size_t kCopyBlock = 64 * 1024;
 
-std::string Quoted(const std::filesystem::path& path) { return "«" + path.string() + "»"; }
-
 [[noreturn]] void Fail(const std::filesystem::path& path, const std::string& step, int error) {
-    throw TSaveError("не удалось сохранить " + Quoted(path) + ": " + step + ": " +
+    throw TSaveError("не удалось сохранить " + Quoted(path.string()) + ": " + step + ": " +
                      std::strerror(error));
 }
 
@@ -141,7 +141,7 @@ void SyncFolder(const std::filesystem::path& path) {
         if (fd >= 0) {
             ::close(fd);
         }
-        throw TSaveError("новое содержимое " + Quoted(path) +
+        throw TSaveError("новое содержимое " + Quoted(path.string()) +
                          " на месте, но папка не записывается на диск и при сбое питания может "
                          "вернуться прежнее: " +
                          std::strerror(error));
@@ -169,11 +169,11 @@ void SaveSafely(const std::filesystem::path& path, std::string_view bytes,
         Fail(path, "файл не виден", errno);
     }
     if (exists && S_ISLNK(old.st_mode)) {
-        throw TSaveError("не удалось сохранить " + Quoted(path) +
+        throw TSaveError("не удалось сохранить " + Quoted(path.string()) +
                          ": это ссылка на другой файл, а заменяется только обычный файл");
     }
     if (exists && !S_ISREG(old.st_mode)) {
-        throw TSaveError("не удалось сохранить " + Quoted(path) + ": это не обычный файл");
+        throw TSaveError("не удалось сохранить " + Quoted(path.string()) + ": это не обычный файл");
     }
     const int mode = exists ? static_cast<int>(old.st_mode & 07777) : kNewFile;
     TTemporary replacement(path, mode);
@@ -187,7 +187,7 @@ void SaveSafely(const std::filesystem::path& path, std::string_view bytes,
     beforeRename();
     if (backup) {
         backup->RenameTo(BackupPath(path),
-                         "прежний файл не сохраняется как " + Quoted(BackupPath(path)));
+                         "прежний файл не сохраняется как " + Quoted(BackupPath(path).string()));
     }
     replacement.RenameTo(path, "новый файл не встаёт на место прежнего");
     SyncFolder(path);

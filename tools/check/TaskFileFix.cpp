@@ -1,6 +1,7 @@
 #include "TaskFileFix.h"
 
 #include "Cp1251Encoder.h"
+#include "Quoting.h"
 #include "quiz/Cp1251Decoder.h"
 #include "quiz/Parsing.h"
 
@@ -194,8 +195,9 @@ private:
             TLine empty;
             empty.end = out.back().end;
             empty.number = number;
-            fixes.push_back({number, "вставлена пустая строка перед меткой «" + line.ProgramText() +
-                                         "»: без неё программа читала метку как ещё один вопрос "
+            fixes.push_back({number, "вставлена пустая строка перед меткой " +
+                                         Quoted(line.ProgramText()) +
+                                         ": без неё программа читала метку как ещё один вопрос "
                                          "раздела выше"});
             out.push_back(std::move(empty));
             ++number;
@@ -212,9 +214,9 @@ private:
         Substitute(line.text, false, used);
         Substitute(line.tail, false, used);
         for (const TSubstitution* substitution : used) {
-            fixes.push_back({number, "вместо «" + std::string(substitution->from) + "» (" +
-                                         std::string(substitution->name) + ") теперь «" +
-                                         std::string(substitution->to) + "»"});
+            fixes.push_back({number, "вместо " + Quoted(substitution->from) + " (" +
+                                         std::string(substitution->name) + ") теперь " +
+                                         Quoted(substitution->to)});
         }
         Follow(line, level, question);
         if (question && line.Editable() && !sign.empty()) {
@@ -273,11 +275,11 @@ private:
         const TTrimmed first = TrimOperand(text.substr(0, at));
         const TTrimmed second = TrimOperand(text.substr(at + 1, equals - at - 1));
         text = first.text + sign + second.text + text.substr(equals);
-        const std::string signName = "знаком «" + sign + "»";
+        const std::string signName = "знаком " + Quoted(sign);
         const std::pair<const std::vector<std::string>*, std::string> places[] = {
             {&first.leading, "перед первым числом"},
             {&first.trailing, "перед " + signName},
-            {&second.leading, "после знака «" + sign + "»"},
+            {&second.leading, "после знака " + Quoted(sign)},
             {&second.trailing, "перед «=»"},
         };
         for (const auto& [names, place] : places) {
