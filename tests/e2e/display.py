@@ -224,6 +224,13 @@ class Window:
         """The device pixel at the top-left of the layout's pixel (x, y)."""
         return self.device(self.scale * x, self.scale * y)
 
+    def count(self, box, predicate, margin=0):
+        """The layout's pixels inside the box, margin in from its edges, whose top-left device
+        pixel meets the predicate."""
+        x0, y0, w, h = box
+        return sum(1 for y in range(y0 + margin, y0 + h - margin)
+                   for x in range(x0 + margin, x0 + w - margin) if predicate(self.at(x, y)))
+
     def doubled(self, box):
         """Whether every aligned 2 x 2 block of device pixels inside the layout's box is of one
         colour, as when a picture of the layout's resolution is drawn twice as large."""

@@ -148,13 +148,6 @@ def check_title(display, title):
               "the progress bar does not end at twice its place, at x = %d" % px)
 
 
-def count_pixels(window, box, predicate):
-    """Pixels of the layout's box, one of each 2 x 2 block, that meet the predicate."""
-    x0, y0, w, h = box
-    return sum(1 for y in range(SCALE * y0, SCALE * (y0 + h), 2)
-               for x in range(SCALE * x0, SCALE * (x0 + w), 2) if predicate(window.device(x, y)))
-
-
 def painted(display, work):
     """A screenshot of the work window once its cells are painted."""
     shot = display.shot(work)
@@ -163,7 +156,8 @@ def painted(display, work):
 
 
 def play(display, work):
-    wait_for(lambda: display.centred(work, SCALE), 5, "the work window is not centred on the screen")
+    wait_for(lambda: display.centred(work, SCALE), 5,
+             "the work window is not centred on the screen")
     width, height = display.client_size(work)
     shot = wait_for(lambda: painted(display, work), 5, "the work window was not painted")
     menu = find_menu_height(shot)
@@ -187,8 +181,7 @@ def play(display, work):
         display.click(work, (items[index][0] + items[index][1]) // 2, menu // 2)
 
     def shown(box, predicate):
-        return lambda: count_pixels(Window(display.shot(work), menu, SCALE), inside(box),
-                                    predicate) > 20
+        return lambda: Window(display.shot(work), menu, SCALE).count(inside(box), predicate) > 20
 
     def windows():
         return set(display.run("xdotool", "search", "--onlyvisible", "--classname", "tikvara",
@@ -221,9 +214,9 @@ def play(display, work):
     click_item(5)  # "О программе"
     title = wait_for(lambda: display.visible(TITLE), 5, "About did not show the title window")
     purple = TITLE_LINES["Label5"][2]
-    wait_for(lambda: count_pixels(Window(display.shot(title), scale=SCALE), (0, 0) + TITLE_CLIENT,
-                                  lambda p: distance(p, purple) <= 8) > 20, 5,
-             "the title window was not painted")
+    wait_for(lambda: Window(display.shot(title), scale=SCALE).count(
+        (0, 0) + TITLE_CLIENT, lambda p: distance(p, purple) <= 8) > 20, 5,
+        "the title window was not painted")
     check_title(display, title)
 
 

@@ -8,18 +8,12 @@ running. Laid out whole, such texts crashed Qt's text layout or held the window 
 import os
 import time
 
-from display import (PANELS, WORK, check, find_menu_height, find_menu_items, main, wait_for)
+from display import (PANELS, WORK, Window, check, find_menu_height, find_menu_items, main,
+                     wait_for)
 
 SCREEN = (1024, 768)
 BOX = "tikvara"  # the error box's caption: the program file's name
 DIGITS = 15_000_000  # below the reader's limit on a line, so that the line reaches the window
-
-
-def count(shot, box, menu_height, predicate):
-    """Pixels inside a panel's edges that meet the predicate."""
-    x0, y0, w, h = box
-    return sum(1 for y in range(y0 + 2, y0 + h - 2) for x in range(x0 + 2, x0 + w - 2)
-               if predicate(shot.pixel(x, y + menu_height)))
 
 
 def test(session, arguments):
@@ -53,7 +47,7 @@ def test(session, arguments):
     check(process.poll() is None, "the program ended")
     time.sleep(0.3)
     black = lambda p: max(p) < 60
-    inked = count(display.shot(work), PANELS[5], menu_height, black)
+    inked = Window(display.shot(work), menu_height).count(PANELS[5], black, margin=2)
     check(inked > 50, "Panel5 shows no expression (%d dark pixels)" % inked)
     check(display.visible(WORK) == work, "the work window went away")
     return "error box after %.2f s, closed after %.2f s, Panel5 drawn, on display %s" % (

@@ -41,9 +41,7 @@ class Program:
 
 def count(shot, box, menu_height, predicate):
     """Pixels inside a panel's edges that meet the predicate."""
-    x0, y0, w, h = box
-    return sum(1 for y in range(y0 + 6, y0 + h - 6) for x in range(x0 + 6, x0 + w - 6)
-               if predicate(shot.pixel(x, y + menu_height)))
+    return Window(shot, menu_height).count(box, predicate, margin=6)
 
 
 def cell_colour(shot, cell, menu_height):
