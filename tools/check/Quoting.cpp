@@ -17,7 +17,23 @@ std::size_t CharacterOffset(std::string_view text, std::size_t index) {
 
 } // namespace
 
-std::string Quoted(std::string_view text) { return "«" + std::string(text) + "»"; }
+std::string Quoted(std::string_view text) {
+    std::string quoted = "«";
+    for (char byte : text) {
+        const auto code = static_cast<unsigned char>(byte);
+        // A control character would act on the terminal instead of showing: its picture, ␉ for
+        // a tab, stands in for it.
+        if (code < 0x20 || code == 0x7F) {
+            const unsigned picture = code == 0x7F ? 0x2421 : 0x2400 + code;
+            quoted += static_cast<char>(0xE0 | picture >> 12);
+            quoted += static_cast<char>(0x80 | (picture >> 6 & 0x3F));
+            quoted += static_cast<char>(0x80 | (picture & 0x3F));
+        } else {
+            quoted += byte;
+        }
+    }
+    return quoted + "»";
+}
 
 std::string CutText(std::string_view text, std::size_t characters) {
     const std::size_t end = CharacterOffset(text, characters);

@@ -5,7 +5,7 @@
 // How the checker quotes what it found: text of the teacher's files in «», cut to a length that
 // a report line can carry whatever the file holds, and paths as the shell reads them.
 
-// The whole text, however long, in «».
+// The whole text, however long, in «», control characters shown by their pictures (␉, ␁…).
 std::string Quoted(std::string_view text);
 // A line of a task file, cut after its first kLongestQuote characters, so that it can still be
 // found in the file.

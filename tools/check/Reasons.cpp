@@ -4,8 +4,51 @@
 #include "quiz/Parsing.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
+
+struct TLookalike {
+    const char* text;
+    const char* name;
+    const char* sign;
+};
+
+// What word processors, keyboards and habit put where the program wants "*", ":" or "-".
+const TLookalike kSignLookalikes[] = {
+    {"x", "латинская буква", "*"}, {"X", "латинская буква", "*"}, {"х", "русская буква", "*"},
+    {"Х", "русская буква", "*"},   {"×", "знак умножения", "*"},  {"·", "точка посередине", "*"},
+    {"÷", "знак деления", ":"},    {"/", "косая черта", ":"},     {"–", "короткое тире", "-"},
+    {"—", "длинное тире", "-"},    {"−", "знак минуса", "-"},
+};
+
+// The characters that show as nothing or as a blank, which the program takes for what they are.
+std::string InvisibleName(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (text.compare(i, 2, "\u00A0") == 0) {
+            return "неразрывный пробел (U+00A0)";
+        }
+        if (text.compare(i, 2, "\u00AD") == 0) {
+            return "мягкий перенос (U+00AD)";
+        }
+        if (byte < 0x20 || byte == 0x7F) {
+            char code[8];
+            std::snprintf(code, sizeof code, "U+%04X", byte);
+            return std::string("управляющий символ (") + code + ")";
+        }
+    }
+    return "";
+}
+
+// The first character of the text, whole, for a quote.
+std::string FirstCharacter(const std::string& text, std::size_t at) {
+    std::size_t end = at + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        ++end;
+    }
+    return text.substr(at, end - at);
+}
 
 bool StartsWithMarkerSign(const std::string& line) { return line.starts_with("№"); }
 
@@ -40,7 +83,8 @@ bool HasSecondSign(const std::string& text) {
 
 std::string WhyEmptyFirst(const TCut& cut) {
     if (cut.line.find(cut.sign) == std::string::npos) {
-        return "в строке нет знака " + Quoted(cut.sign);
+        const std::string advice = SignAdvice(cut.line);
+        return "в строке нет знака " + Quoted(cut.sign) + (advice.empty() ? "" : ": " + advice);
     }
     return "строка начинается со знака " + Quoted(cut.sign) + ", перед ним нет числа";
 }
@@ -69,9 +113,11 @@ std::string WhyNotANumber(const TCut& cut, const std::string& text, bool firstTe
                ": из «+», «-», «*», «:» берётся последний в этом порядке, что есть в строке";
     }
     if (!cut.firstQuestion && !lineSign.empty() && lineSign != cut.sign) {
-        return "все строки раздела режутся по знаку " + Quoted(cut.sign) +
-               " его первого вопроса (строка " + std::to_string(cut.signLine) +
-               "), а в этой строке знак " + Quoted(lineSign);
+        const std::string whose = cut.signLine == 0 ? " этого меню (в первом вопросе знака нет)"
+                                                    : " его первого вопроса (строка " +
+                                                          std::to_string(cut.signLine) + ")";
+        return "все строки раздела режутся по знаку " + Quoted(cut.sign) + whose +
+               ", а в этой строке знак " + Quoted(lineSign);
     }
     if (text.empty()) {
         return firstText ? WhyEmptyFirst(cut) : WhyEmptySecond(cut);
@@ -84,11 +130,37 @@ std::string WhyNotANumber(const TCut& cut, const std::string& text, bool firstTe
     if (text.find('\t') != std::string::npos) {
         return "табуляция: около чисел можно ставить только пробелы, и только перед числом";
     }
+    if (const std::string invisible = InvisibleName(text); !invisible.empty()) {
+        return "в тексте невидимый символ — " + invisible +
+               ": удалите его; около чисел можно ставить только обычные пробелы, и только перед "
+               "числом";
+    }
     if (IsDecimal(text)) {
         return "число вне пределов от -2147483648 до 2147483647";
     }
     if (HasSecondSign(text)) {
         return "в строке больше одного знака, и она режется по первому " + Quoted(cut.sign);
     }
-    return "это не целое число";
+    const std::size_t odd = text.find_first_not_of(" +-0123456789");
+    if (odd == std::string::npos) {
+        return "это не целое число";
+    }
+    return "это не целое число: в нём " + Quoted(FirstCharacter(text, odd)) +
+           ", а число пишется цифрами";
+}
+
+std::string SignAdvice(const std::string& line) {
+    const TLookalike* first = nullptr;
+    std::size_t at = std::string::npos;
+    for (const TLookalike& lookalike : kSignLookalikes) {
+        if (const std::size_t found = line.find(lookalike.text); found < at) {
+            at = found;
+            first = &lookalike;
+        }
+    }
+    if (!first) {
+        return "";
+    }
+    return "вместо " + Quoted(first->text) + " (" + first->name + ") напишите " +
+           Quoted(first->sign);
 }

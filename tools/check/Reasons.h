@@ -6,8 +6,12 @@
 struct TCut {
     std::string line;
     std::string sign; // the section's sign, taken from its first question
-    int signLine = 0; // the line of that first question
+    int signLine = 0; // the line of that first question; 0: it has none, the menu's is taken
     bool firstQuestion = false;
 };
 
 std::string WhyNotANumber(const TCut& cut, const std::string& text, bool firstText);
+
+// "вместо «x» (латинская буква) напишите «*»" for the first character of the line that stands
+// where a sign should, or "" when it holds none.
+std::string SignAdvice(const std::string& line);

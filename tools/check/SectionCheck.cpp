@@ -79,10 +79,10 @@ std::string LaterMarkerText(const std::string& marker, int markerLine) {
            std::to_string(markerLine) + "), и вопросы за этой не будут заданы";
 }
 
-TSectionCheck::TSectionCheck(char digit, int markerLine, TPictureCheck& pictures, TShown shown,
-                             TEmit emit)
-    : marker(kMarkerSign + digit), markerLine(markerLine), pictures(pictures),
-      shown(std::move(shown)), emit(std::move(emit)) {}
+TSectionCheck::TSectionCheck(TPlace place, TPictureCheck& pictures, TShown shown, TEmit emit)
+    : marker(kMarkerSign + place.digit), markerLine(place.markerLine),
+      caption(std::move(place.caption)), operationSign(std::move(place.operationSign)),
+      pictures(pictures), shown(std::move(shown)), emit(std::move(emit)) {}
 
 void TSectionCheck::Add(TSeverity severity, int line, std::string text) {
     // Whatever waits for the questions after it is certain once a later line has a finding.
@@ -93,7 +93,7 @@ void TSectionCheck::Add(TSeverity severity, int line, std::string text) {
     emit(severity, line, std::move(text));
 }
 
-void TSectionCheck::Question(int number, const std::string& line) {
+void TSectionCheck::Question(int number, const std::string& line, bool cut, std::size_t lineLimit) {
     ++questions;
     if (questions == 2 && firstPicturePending) {
         ReportFirstPicture();
@@ -104,7 +104,14 @@ void TSectionCheck::Question(int number, const std::string& line) {
     if (questions == 1) {
         CheckFirstQuestion(number, line);
     }
-    if (checkLines) {
+    if (cut) {
+        constexpr std::size_t kMiB = 1024 * 1024;
+        Add(TSeverity::Error, number,
+            QuotedMessage(TLineTooLongError(lineLimit).what()) + " — строка длиннее " +
+                (lineLimit % kMiB == 0 ? std::to_string(lineLimit / kMiB) + " МиБ"
+                                       : std::to_string(lineLimit) + " байт") +
+                ": программа прочтёт только её начало и вместо вопроса покажет эту ошибку");
+    } else if (checkLines && !std::exchange(skipFirst, false)) {
         CheckOperands(number, line);
     }
     CheckPicture(number);
@@ -119,11 +126,22 @@ void TSectionCheck::CheckFirstQuestion(int number, const std::string& line) {
                 ", и программа прочтёт её как первый вопрос");
         checkLines = false;
     } else if (sign.empty()) {
+        const std::string advice = SignAdvice(line);
         Add(TSeverity::Error, number,
-            "в первом вопросе " + QuotedLine(line) +
-                " нет знака «+», «-», «*» или «:»: программа разрежет весь раздел по знаку, "
-                "оставшемуся от прошлого запуска; строки раздела не проверены");
-        checkLines = false;
+            "в первом вопросе " + QuotedLine(line) + " нет знака «+», «-», «*» или «:»: " +
+                (advice.empty() ? "напишите знак " + Quoted(operationSign) : advice) +
+                "; пока его нет, программа режет весь раздел по знаку, оставшемуся от прошлого "
+                "запуска; остальные строки раздела проверены по знаку " +
+                Quoted(operationSign));
+        // The rest of the section is checked as it will be read once the sign is written.
+        sign = operationSign;
+        signAssumed = true;
+        skipFirst = true;
+    } else if (sign != operationSign) {
+        Add(TSeverity::Warning, number,
+            "знак раздела " + Quoted(sign) + ", а этот файл — для меню " + Quoted(caption) +
+                " со знаком " + Quoted(operationSign) +
+                ": там ребёнок будет решать примеры на другое действие");
     }
 }
 
@@ -150,7 +168,7 @@ void TSectionCheck::CheckOperands(int number, const std::string& line) {
         try {
             operands[i] = ParseInteger(*texts[i]);
         } catch (const TConversionError& error) {
-            const TCut cut{line, sign, markerLine + 1, number == markerLine + 1};
+            const TCut cut{line, sign, signAssumed ? 0 : markerLine + 1, number == markerLine + 1};
             Add(TSeverity::Error, number,
                 QuotedMessage(error.what()) + " — " + WhyNotANumber(cut, *texts[i], i == 0));
             return;
@@ -191,6 +209,12 @@ void TSectionCheck::CheckResult(int number, const std::string& line, std::int32_
             "ответ " + result() +
                 " больше 24: плиток 24, и ребёнку придётся нажимать некоторые "
                 "плитки повторно");
+    }
+    if (sign == ":" && first % second != 0) {
+        Add(TSeverity::Warning, number,
+            Quoted(std::to_string(first) + ":" + std::to_string(second)) +
+                " делится с остатком: программа ждёт целую часть, " + result() +
+                ", а остаток отбрасывает");
     }
     const std::pair<const char*, std::int32_t> operands[] = {{"первое", first}, {"второе", second}};
     for (const auto& [which, value] : operands) {

@@ -18,10 +18,19 @@ public:
     // Picture paths as the teacher reads them.
     using TShown = std::function<std::string(const std::string& picture)>;
 
-    TSectionCheck(char digit, int markerLine, TPictureCheck& pictures, TShown shown, TEmit emit);
+    // The level and the menu whose section this is, as the report names them.
+    struct TPlace {
+        char digit = '1';
+        int markerLine = 0;
+        std::string caption;       // "Вычитание"
+        std::string operationSign; // the sign of the menu's operation, "-"
+    };
 
-    // number: the question's line in the file; questions come one after another.
-    void Question(int number, const std::string& line);
+    TSectionCheck(TPlace place, TPictureCheck& pictures, TShown shown, TEmit emit);
+
+    // number: the question's line in the file; questions come one after another. cut: the
+    // reader held only the first lineLimit bytes of it.
+    void Question(int number, const std::string& line, bool cut = false, std::size_t lineLimit = 0);
     // atEndOfFile: the file ended the section, not an empty line.
     void End(bool atEndOfFile);
 
@@ -42,6 +51,10 @@ private:
 
     std::string marker;
     int markerLine;
+    std::string caption;
+    std::string operationSign;
+    bool signAssumed = false; // the first question has none: the rest is cut at the menu's sign
+    bool skipFirst = false;
     TPictureCheck& pictures;
     TShown shown;
     TEmit emit;

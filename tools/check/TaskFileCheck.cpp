@@ -19,6 +19,17 @@
 
 namespace {
 
+// The sign of a menu's operation, by the menu's order: "Сложение" "+", … "Деление" ":".
+std::string OperationSign(const std::string& caption) {
+    constexpr const char* kSigns[] = {"+", "-", "*", ":"};
+    for (std::size_t i = 0; i < kOperationCaptions.size(); ++i) {
+        if (kOperationCaptions[i] == caption) {
+            return kSigns[i];
+        }
+    }
+    return "";
+}
+
 void Found(TCheckSink& sink, char level, TSeverity severity, int line, std::string text) {
     sink.Found({severity, level, line, std::move(text)});
 }
@@ -52,7 +63,7 @@ void TTaskFileCheck::Run(TCheckSink& sink) {
             const std::string line = reader.NextLine();
             ++number;
             for (TLevelWalk& walk : walks) {
-                Walk(walk, number, line);
+                Walk(walk, number, line, reader);
             }
         }
         for (TLevelWalk& walk : walks) {
@@ -90,11 +101,12 @@ void TTaskFileCheck::Run(TCheckSink& sink) {
 std::unique_ptr<TSectionCheck> TTaskFileCheck::SectionCheck(const TLevelLayout& layout,
                                                             TSectionCheck::TEmit emit) {
     return std::make_unique<TSectionCheck>(
-        layout.digit, layout.markerLine, pictures,
-        [this](const std::string& picture) { return Shown(picture); }, std::move(emit));
+        TSectionCheck::TPlace{layout.digit, layout.markerLine, caption, OperationSign(caption)},
+        pictures, [this](const std::string& picture) { return Shown(picture); }, std::move(emit));
 }
 
-void TTaskFileCheck::Walk(TLevelWalk& walk, int number, const std::string& line) {
+void TTaskFileCheck::Walk(TLevelWalk& walk, int number, const std::string& line,
+                          const TTaskReader& reader) {
     switch (walk.layout.Line(number, line)) {
     case TLevelLayout::TRole::Marker:
         walk.section =
@@ -108,7 +120,7 @@ void TTaskFileCheck::Walk(TLevelWalk& walk, int number, const std::string& line)
         break;
     case TLevelLayout::TRole::Question:
         if (walk.section) {
-            walk.section->Question(number, line);
+            walk.section->Question(number, line, reader.LineCut(), reader.LineLimit());
         }
         break;
     case TLevelLayout::TRole::SectionEnd:
@@ -210,7 +222,8 @@ void TTaskFileCheck::CheckSectionAgain(TCheckSink& sink, const TLevelLayout& lay
     reader.FindSection(digit);
     for (int number = layout.markerLine + 1; number <= layout.markerLine + layout.questions;
          ++number) {
-        section->Question(number, reader.NextLine());
+        const std::string line = reader.NextLine();
+        section->Question(number, line, reader.LineCut(), reader.LineLimit());
     }
     section->End(layout.endOfFile);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class TPictureCheck;
+class TTaskReader;
 struct TByteFacts;
 
 // Walks one task file level by level the way Start and Answer walk it, with the engine's reader
@@ -37,7 +38,7 @@ private:
 
     std::unique_ptr<TSectionCheck> SectionCheck(const TLevelLayout& layout,
                                                 TSectionCheck::TEmit emit);
-    void Walk(TLevelWalk& walk, int number, const std::string& line);
+    void Walk(TLevelWalk& walk, int number, const std::string& line, const TTaskReader& reader);
     bool CheckKind(TCheckSink& sink, const std::string& path) const;
     void CheckBytes(TCheckSink& sink, const TByteFacts& bytes) const;
     void CheckLevel(TCheckSink& sink, const TLevelWalk& walk, bool markersUnreadable);
