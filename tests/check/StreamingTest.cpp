@@ -1,8 +1,11 @@
 // The checker as a library: what reaches the sink, in which order, for levels small enough to be
 // said in one go and for those with more findings than the checker holds at once.
+#include "quiz/TaskReader.h"
+#include "tests/support/JpegWriter.h"
 #include "tests/support/TempFolder.h"
 #include "tools/check/CheckSink.h"
 #include "tools/check/FolderCheck.h"
+#include "tools/check/Quoting.h"
 #include "tools/check/TaskFileCheck.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +124,32 @@ TEST(Checker, SaysMissingPicturesOfQuestionsInARowOnce) {
     EXPECT_EQ(level[2].line, 4);
     EXPECT_EQ(level[2].text, "нет картинок ris/2.jpg–2999.jpg: вместо вопросов в строках "
                              "4–3001 ребёнок увидит «Графический файл не найден!»");
+}
+
+TEST(Checker, SaysALineOverTheReadersLimitAsTheProgramShowsItAndQuotesItCut) {
+    TTempFolder folder;
+    folder.WritePicture("ris/1.jpg", {144, 208, 144});
+    folder.WritePicture("ris/2.jpg", {144, 208, 144});
+    const std::string longLine(kMaxLineBytes + 1, '7');
+    folder.Write("ris/slog.plv", "\xB9"
+                                 "1\r\n1+1=2\r\n" +
+                                     longLine + "+1=\r\n2+2=4\r\n\r\n5+5=" + longLine + "\r\n");
+    TRecordingSink sink;
+    TFolderCheck(folder.Path(), {}).Run(sink);
+
+    const std::vector<TEvent> level = sink.Level("ris/slog.plv", '1');
+    ASSERT_GE(level.size(), 3u);
+    EXPECT_EQ(level[0].summary.questions, 3);
+    EXPECT_EQ(level[1].line, 3);
+    EXPECT_EQ(level[1].text, "«The question line is longer than 16 MiB» — строка длиннее 16 МиБ: "
+                             "программа прочтёт только её начало и вместо вопроса покажет эту "
+                             "ошибку");
+    // The line after the section's end is quoted by its start only; it comes last in line order.
+    const TEvent& stray = level.back();
+    ASSERT_EQ(stray.line, 6);
+    EXPECT_EQ(stray.text, "строка «5+5=" + std::string(kLongestQuote - 4, '7') +
+                              "…» похожа на вопрос, но раздел кончился пустой строкой 5: ни она, "
+                              "ни вопросы за ней не будут заданы");
 }
 
 } // namespace
