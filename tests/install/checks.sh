@@ -45,6 +45,8 @@ check_teacher() {
     local root=$1 prefix=$2 with_program=$3 source=$4
     if [[ $with_program == 1 && ! -x $root/bin/tikvara-teacher ]]; then
         fail "bin/tikvara-teacher is missing or not executable"
+    elif [[ $with_program == 1 ]]; then
+        check_first_use "$root"
     fi
     local desktop=$root/share/applications/org.example.tikvara-teacher.desktop
     desktop-file-validate "$desktop" >&2 || fail "desktop-file-validate rejects the teacher's entry"
@@ -56,6 +58,25 @@ check_teacher() {
         cmp "$source/doc/$guide" "$root/share/doc/tikvara/$guide" >&2 ||
             fail "share/doc/tikvara/$guide differs from doc/$guide"
     done
+}
+
+# The installed window, started as from the menu by a new user, makes the lessons folder from the
+# installed samples, found from its own folder.
+check_first_use() {
+    local root=$1 home=$tmp/first-use
+    mkdir -p "$home/run"
+    chmod 700 "$home/run"
+    env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$home/run" QT_QPA_PLATFORM=offscreen \
+        "$root/bin/tikvara-teacher" >/dev/null 2>&1 &
+    local window=$! made=$home/.local/share/tikvara/ris
+    for _ in $(seq 300); do
+        diff -r "$root/share/tikvara/ris" "$made" >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    kill "$window" 2>/dev/null || fail "the teacher's window ended by itself"
+    wait "$window" 2>/dev/null || true
+    diff -r "$root/share/tikvara/ris" "$made" >&2 ||
+        fail "the teacher's window did not make the lessons folder from the installed samples"
 }
 
 # The launcher that starts the program in the user's lessons folder or in the sample folder.
