@@ -170,7 +170,9 @@ private slots:
         TTaskEditor& editor = *window.Editor(kAddition);
         Type(editor, "Сложение\n№1\n1+1=2\n\n№2\n5+3=8");
         QVERIFY(editor.IsModified());
+        QCOMPARE(window.Tabs()->tabText(1), QString("Сложение *"));
         editor.Save();
+        QCOMPARE(window.Tabs()->tabText(1), QString("Сложение"));
         QCOMPARE(Read(Path("ris/slog.plv")), QByteArray("\xD1\xEB\xEE\xE6\xE5\xED\xE8\xE5\r\n\xB9"
                                                         "1\r\n1+1=2\r\n\r\n\xB9"
                                                         "2\r\n5+3=8"));

@@ -18,11 +18,13 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolBar>
 #include <sstream>
 #include <stdexcept>
@@ -111,7 +113,13 @@ TTeacherWindow::TTeacherWindow(QString programPath)
         editors[i] = new TTaskEditor(this, QString::fromStdString(caption),
                                      QString::fromStdString(*TaskFileFor(caption)));
         editors[i]->SetSavedHandler([this] { Refresh(); });
-        tabs->addTab(editors[i], editors[i]->Caption());
+        const int tab = tabs->addTab(editors[i], editors[i]->Caption());
+        // A tab whose file has unsaved changes says so, as editors mark them.
+        connect(editors[i]->Text()->document(), &QTextDocument::modificationChanged, this,
+                [this, tab](bool modified) {
+                    const QString caption = editors[tab - 1]->Caption();
+                    tabs->setTabText(tab, modified ? caption + QStringLiteral(" *") : caption);
+                });
     }
     InitGuide();
     help->setOpenExternalLinks(true);
