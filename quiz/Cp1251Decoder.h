@@ -24,9 +24,10 @@ private:
         unsigned char size = 0; // 0: iconv has no character for the byte
         char bytes[3] = {};
     };
-    using TTable = std::array<TCharacter, 128>; // the bytes 0x80 to 0xFF
+    using TTable = std::array<TCharacter, 256>;
 
     const TTable& Table();
 
     std::unique_ptr<TTable> table;
+    bool lettersTakeTwo = false;
 };
