@@ -5,6 +5,9 @@
 // bits are set, the file is the rest of the input behind just under 64 KiB of filler, so that any
 // of its first 256 bytes falls on the reader's first block boundary without the fuzzer having to
 // grow inputs to tens of kilobytes; otherwise the file is the rest of the input as it stands.
+// The first byte's four high bits choose the reader's line limit: 0 the program's own, which no
+// input reaches, 1 to 7 a few bytes, 8 to 15 a few bytes around the block size, so that lines
+// past the limit are cut within a block, across its boundary and in the filler.
 #include "GconvPin.h"
 #include "Reference.h"
 #include "Require.h"
@@ -52,23 +55,27 @@ void CheckParsing(const std::string& line) {
     CheckParseInteger(line);
 }
 
-void CheckLine(const std::string& line, const reference::TLine& expected) {
+// Of a line longer than the limit the reader holds the limit's worth of bytes.
+void CheckLine(const TTaskReader& reader, const std::string& line,
+               const reference::TLine& expected) {
     Require(reference::IsValidUtf8(line), "NextLine returns text that is no UTF-8");
-    Require(reference::EncodeCp1251(line) == expected.bytes,
+    const bool cut = expected.bytes.size() > reader.LineLimit();
+    Require(reference::EncodeCp1251(line) == expected.bytes.substr(0, reader.LineLimit()),
             "NextLine's text does not encode back to the file's bytes");
+    Require(reader.LineCut() == cut, cut ? "a line past the limit is not cut" : "a line is cut");
 }
 
 // Open, then NextLine to the end and beyond, AtEnd checked before and after every line.
 // Lines that lie wholly in the filler are only read, not cut: they are all alike.
 void ReadWhole(const std::string& path, const std::string& file,
-               const std::vector<reference::TLine>& lines, std::size_t filler) {
-    TTaskReader reader;
+               const std::vector<reference::TLine>& lines, std::size_t filler, std::size_t limit) {
+    TTaskReader reader(limit);
     reader.Open(path);
     Require(reader.AtEnd() == file.empty(), "AtEnd right after Open");
     for (const auto& expected : lines) {
         Require(!reader.AtEnd(), "AtEnd before the last line was read");
         const std::string line = reader.NextLine();
-        CheckLine(line, expected);
+        CheckLine(reader, line, expected);
         Require(reader.AtEnd() == (expected.consumedTo == file.size()), "AtEnd after a line");
         if (expected.consumedTo > filler) {
             CheckParsing(line);
@@ -82,8 +89,8 @@ void ReadWhole(const std::string& path, const std::string& file,
 
 // The same reader opened twice, as Start does: the second Open starts again at the first byte.
 void FindAndRead(const std::string& path, const std::string& file,
-                 const std::vector<reference::TLine>& lines, char level) {
-    TTaskReader reader;
+                 const std::vector<reference::TLine>& lines, char level, std::size_t limit) {
+    TTaskReader reader(limit);
     reader.Open(path);
     if (!lines.empty()) {
         reader.NextLine();
@@ -100,7 +107,8 @@ void FindAndRead(const std::string& path, const std::string& file,
     const std::size_t consumed = next == 0 ? 0 : lines[next - 1].consumedTo;
     Require(reader.AtEnd() == (consumed == file.size()), "AtEnd after FindSection");
     if (next < lines.size()) {
-        CheckLine(reader.NextLine(), lines[next]);
+        const std::string line = reader.NextLine();
+        CheckLine(reader, line, lines[next]);
     } else {
         Require(reader.NextLine().empty(), "NextLine after a search that read the whole file");
         Require(!reader.FindSection(level), "FindSection on an exhausted file");
@@ -121,13 +129,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::size_t kBoundary = 64 * 1024;
     const std::size_t shift = (data[0] & 15) == 15 ? kBoundary - 1 - data[1] : 0;
     const char level = static_cast<char>(data[2] & 0x7F);
+    const unsigned limitChoice = data[0] >> 4;
+    const std::size_t limit = limitChoice == 0  ? kMaxLineBytes
+                              : limitChoice < 8 ? 3 * limitChoice
+                                                : kBoundary + 4 * limitChoice - 48;
     std::string file(shift, 'a');
     file.append(reinterpret_cast<const char*>(data + 3), size - 3);
 
     const std::string path = (Scratch().Path() / "task.plv").string();
     Scratch().Write("task.plv", file);
     const auto lines = reference::SplitLines(file);
-    ReadWhole(path, file, lines, shift);
-    FindAndRead(path, file, lines, level);
+    ReadWhole(path, file, lines, shift, limit);
+    FindAndRead(path, file, lines, level, limit);
     return 0;
 }

@@ -19,8 +19,9 @@ namespace {
 constexpr char kCtrlZ = '\x1A';
 constexpr std::string_view kMarkerSign = "\u2116"; // "№"
 constexpr char kMarkerFirstByte = '\xB9';          // "№" in CP1251
-// A line that grows past this is measured ahead and given room for the whole of it at once,
-// since growing by doubling would hold up to twice the line, and three times while it moves.
+// A line that grows past this, or past half the limit, is measured ahead and given room for the
+// whole of it at once, since growing by doubling would hold up to twice the line, and three
+// times while it moves.
 constexpr std::size_t kMeasureAheadFrom = 1024 * 1024;
 
 [[noreturn]] void ThrowFileError(int error) { throw TTaskFileError(std::strerror(error)); }
@@ -74,7 +75,9 @@ template <class TPiece> void ForEachWithoutCr(const char* bytes, std::size_t siz
 
 } // namespace
 
-TTaskReader::TTaskReader(std::size_t lineLimit) : lineLimit(std::max<std::size_t>(lineLimit, 1)) {}
+TTaskReader::TTaskReader(std::size_t lineLimit)
+    : lineLimit(std::max<std::size_t>(lineLimit, 1)),
+      measureAheadFrom(std::min(kMeasureAheadFrom, this->lineLimit / 2)) {}
 
 TTaskReader::~TTaskReader() { Close(); }
 
@@ -279,7 +282,7 @@ void TTaskReader::ReadLineText(std::string& line, std::size_t limit) {
     bool measured = false;
     for (;;) {
         if (pos == length) {
-            if (!cut && !measured && line.size() >= kMeasureAheadFrom) {
+            if (!cut && !measured && line.size() >= measureAheadFrom) {
                 measured = true;
                 ReserveAhead(line, limit - taken);
             }

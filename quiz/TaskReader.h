@@ -65,6 +65,7 @@ private:
     void Close() noexcept;
 
     std::size_t lineLimit;
+    std::size_t measureAheadFrom;
     int file = -1;
     std::unique_ptr<char[]> block;
     std::size_t pos = 0;
