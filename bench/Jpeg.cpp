@@ -7,10 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <jpeglib.h>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace {
 
@@ -24,8 +22,7 @@ void JumpOut(j_common_ptr info) { std::longjmp(reinterpret_cast<TErrorJump*>(inf
 void Quiet(j_common_ptr, int) {}
 
 // setjmp lives here alone, with no object that has a destructor between it and the longjmp.
-// `rgb` null reads the header only.
-bool Decompress(jpeg_decompress_struct& info, const TBytes& bytes, std::vector<std::uint8_t>* rgb) {
+bool Decompress(jpeg_decompress_struct& info, const TBytes& bytes, std::vector<std::uint8_t>& rgb) {
     TErrorJump error;
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = JumpOut;
@@ -37,18 +34,16 @@ bool Decompress(jpeg_decompress_struct& info, const TBytes& bytes, std::vector<s
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
-    if (rgb != nullptr) {
-        info.out_color_space = JCS_RGB;
-        info.do_block_smoothing = TRUE;
-        jpeg_start_decompress(&info);
-        const std::size_t stride = static_cast<std::size_t>(info.output_width) * 3;
-        rgb->resize(stride * info.output_height);
-        while (info.output_scanline < info.output_height) {
-            JSAMPROW row = rgb->data() + info.output_scanline * stride;
-            jpeg_read_scanlines(&info, &row, 1);
-        }
-        jpeg_finish_decompress(&info);
+    info.out_color_space = JCS_RGB;
+    info.do_block_smoothing = TRUE;
+    jpeg_start_decompress(&info);
+    const std::size_t stride = static_cast<std::size_t>(info.output_width) * 3;
+    rgb.resize(stride * info.output_height);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = rgb.data() + info.output_scanline * stride;
+        jpeg_read_scanlines(&info, &row, 1);
     }
+    jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return true;
 }
@@ -67,32 +62,6 @@ TBytes EncodeJpeg(int width, int height, unsigned seed) {
     return TBytes(bytes.begin(), bytes.end());
 }
 
-TBytes ReadWholeFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        throw std::runtime_error(path + ": " + std::strerror(errno));
-    }
-    TBytes bytes;
-    std::uint8_t block[16384];
-    for (;;) {
-        const ssize_t n = read(fd, block, sizeof block);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            const int error = errno;
-            close(fd);
-            throw std::runtime_error(path + ": " + std::strerror(error));
-        }
-        if (n == 0) {
-            break;
-        }
-        bytes.insert(bytes.end(), block, block + n);
-    }
-    close(fd);
-    return bytes;
-}
-
 void WriteWholeFile(const std::string& path, const TBytes& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
@@ -104,14 +73,9 @@ void WriteWholeFile(const std::string& path, const TBytes& bytes) {
     }
 }
 
-bool CheckJpegHeader(const TBytes& bytes) {
-    jpeg_decompress_struct info{};
-    return Decompress(info, bytes, nullptr);
-}
-
 bool DecodeJpeg(const TBytes& bytes, int& width, int& height, std::vector<std::uint8_t>& rgb) {
     jpeg_decompress_struct info{};
-    if (!Decompress(info, bytes, &rgb)) {
+    if (!Decompress(info, bytes, rgb)) {
         return false;
     }
     width = static_cast<int>(info.output_width);

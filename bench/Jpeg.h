@@ -11,11 +11,7 @@ using TBytes = std::vector<std::uint8_t>;
 // A baseline JPEG of a width x height picture whose colours follow `seed`, so that pictures
 // with different seeds are different files that decode differently.
 TBytes EncodeJpeg(int width, int height, unsigned seed);
-// One read of a whole file by open/read/close; throws std::runtime_error.
-TBytes ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const TBytes& bytes); // throws std::runtime_error
 
-// Whether the bytes hold a valid JPEG header (jpeg_read_header).
-bool CheckJpegHeader(const TBytes& bytes);
 // A full-scale decode to 24-bit RGB, rows packed; false for a picture libjpeg cannot decode.
 bool DecodeJpeg(const TBytes& bytes, int& width, int& height, std::vector<std::uint8_t>& rgb);
