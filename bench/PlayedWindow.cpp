@@ -1,6 +1,7 @@
 #include "PlayedWindow.h"
 
 #include "ErrorBox.h"
+#include "FontLoader.h"
 #include "Jpeg.h"
 #include "Unit1.h"
 #include "Unit3.h"
@@ -43,7 +44,9 @@ TPlayedWindow::TPlayedWindow(const std::string& folder, int questions) : questio
     form1 = std::make_unique<TForm1>();
     form3 = std::make_unique<TForm3>(*form1);
     form1->SetWorkWindow(form3.get());
-    // The work window is shown at once; the title window's timer is not waited for.
+    // The work window is shown at once; the title window's timer is not waited for. Its fonts are
+    // loaded first, as the program loads them while the title window shows.
+    TFontLoader::LoadFonts(*form3);
     form3->show();
     for (int cell = 1; cell <= 48; ++cell) {
         QWidget* widget = form3->findChild<QWidget*>(QStringLiteral("Image%1").arg(cell));

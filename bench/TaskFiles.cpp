@@ -1,5 +1,6 @@
 #include "TaskFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,9 +8,17 @@
 #include <string>
 #include <sys/stat.h>
 
-void WriteLongTaskFile(const std::string& path, std::uint64_t bytes) {
+namespace {
+
+bool HasSize(const std::string& path, std::uint64_t bytes) {
     struct stat info {};
-    if (stat(path.c_str(), &info) == 0 && static_cast<std::uint64_t>(info.st_size) == bytes) {
+    return stat(path.c_str(), &info) == 0 && static_cast<std::uint64_t>(info.st_size) == bytes;
+}
+
+} // namespace
+
+void WriteLongTaskFile(const std::string& path, std::uint64_t bytes) {
+    if (HasSize(path, bytes)) {
         return;
     }
     const std::string marker = "\xB9"
@@ -41,6 +50,29 @@ void WriteLongTaskFile(const std::string& path, std::uint64_t bytes) {
         written = std::fwrite(block.data(), 1, block.size(), file) == block.size();
     }
     written = written && std::fwrite(marker.data(), 1, marker.size(), file) == marker.size();
+    if (std::fclose(file) != 0 || !written) {
+        throw std::runtime_error(path + ": cannot write");
+    }
+}
+
+void WriteLongLineFile(const std::string& path, const std::string& head, std::uint64_t lineBytes,
+                       char fill, const std::string& tail) {
+    if (HasSize(path, head.size() + lineBytes + 2 + tail.size())) {
+        return;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        throw std::runtime_error(path + ": " + std::strerror(errno));
+    }
+    bool written = std::fwrite(head.data(), 1, head.size(), file) == head.size();
+    const std::string block(1 << 20, fill);
+    for (std::uint64_t left = lineBytes; left > 0 && written;) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, block.size()));
+        written = std::fwrite(block.data(), 1, n, file) == n;
+        left -= n;
+    }
+    const std::string end = "\r\n" + tail;
+    written = written && std::fwrite(end.data(), 1, end.size(), file) == end.size();
     if (std::fclose(file) != 0 || !written) {
         throw std::runtime_error(path + ": cannot write");
     }

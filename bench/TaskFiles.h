@@ -6,3 +6,8 @@
 // the marker of level 2 ("№2", 0xB9 '2' in CP1251): the worst case of a marker search. Keeps a
 // file already there that has the size. Throws std::runtime_error.
 void WriteLongTaskFile(const std::string& path, std::uint64_t bytes);
+
+// Writes `head`, then one line of `lineBytes` bytes of `fill` (no line end, no marker byte in
+// it), CR LF, then `tail`. Keeps a file already there of the size. Throws std::runtime_error.
+void WriteLongLineFile(const std::string& path, const std::string& head, std::uint64_t lineBytes,
+                       char fill, const std::string& tail);
