@@ -22,7 +22,8 @@ TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
 import display as x11  # noqa: E402  the X server, the window manager and xwd's screenshots
 
-# The README's screenshot script knows how to write a PNG of a screenshot.
+# The README's screenshot script knows how to write a PNG of anything with a width, a height and
+# pixel(x, y), as a screenshot has.
 screenshot = importlib.machinery.SourceFileLoader(
     "screenshot", os.path.join(TOP, "scripts", "screenshot")).load_module()
 
@@ -47,17 +48,30 @@ def make_folder(folder):
     os.remove(os.path.join(ris, "9.jpg"))
 
 
+class Picture:
+    """Pixels in rows of RGB bytes."""
+
+    def __init__(self, width, height, rows):
+        self.width, self.height, self.rows = width, height, rows
+
+    def pixel(self, x, y):
+        return tuple(self.rows[y][3 * x:3 * x + 3])
+
+
 def photo(path):
     """A 640 x 480 "photo": a sky over a field with a red ball, as a PNG."""
-    width, height = 640, 480
-
     def pixel(x, y):
         if (x - 320) ** 2 + (y - 260) ** 2 < 120 ** 2:
             return (220, 30, 30)
         return (90, 160, 230) if y < 300 else (60, 170, 60)
-    rows = (b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+    rows = [b"".join(bytes(pixel(x, y)) for x in range(640)) for y in range(480)]
     with open(path, "wb") as file:
-        file.write(screenshot.png(width, height, rows))
+        file.write(screenshot.png(Picture(640, 480, rows)))
+
+
+def rows_of(shot):
+    return [bytearray(b"".join(bytes(shot.pixel(x, y)) for x in range(shot.width)))
+            for y in range(shot.height)]
 
 
 class Session:
@@ -84,7 +98,7 @@ class Session:
         root shows a dialog of Qt's, which has a visual of its own, as black."""
         self.count += 1
         root = x11.Shot(self.display.run("xwd", "-silent", "-root"))
-        rows = [bytearray(row) for row in screenshot.rows_of(root)]
+        rows = rows_of(root)
         stacking = self.display.run("xprop", "-root", "_NET_CLIENT_LIST_STACKING").decode()
         for window in re.findall(r"0x[0-9a-fA-F]+", stacking.partition("#")[2]):
             info = self.display.run("xwininfo", "-id", window).decode()
@@ -93,13 +107,13 @@ class Session:
             fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
             left, top = int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"])
             shot = x11.Shot(self.display.run("xwd", "-silent", "-id", window))
-            for y, row in enumerate(screenshot.rows_of(shot)):
+            for y, row in enumerate(rows_of(shot)):
                 if 0 <= top + y < root.height:
                     width = min(shot.width, root.width - left)
                     rows[top + y][left * 3:(left + width) * 3] = row[:width * 3]
         path = os.path.join(self.output, "%d-%s.png" % (self.count, name))
         with open(path, "wb") as file:
-            file.write(screenshot.png(root.width, root.height, (bytes(row) for row in rows)))
+            file.write(screenshot.png(Picture(root.width, root.height, rows)))
         print("%s: %s" % (path, what))
 
     def visible(self, name):
