@@ -2,7 +2,7 @@
 
 #include "ErrorBox.h"
 #include "FontLoader.h"
-#include "Jpeg.h"
+#include "TaskFiles.h"
 #include "Unit1.h"
 #include "Unit3.h"
 
@@ -11,31 +11,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <filesystem>
-#include <fstream>
-#include <stdexcept>
-
-namespace {
-
-void WriteDataFolder(const std::filesystem::path& folder, int questions) {
-    const std::filesystem::path ris = folder / "ris";
-    std::filesystem::create_directories(ris);
-    std::ofstream task(ris / "slog.plv", std::ios::binary);
-    task << "\xB9"
-            "1\r\n";
-    for (int i = 0; i < questions; ++i) {
-        task << "12+12=\r\n";
-    }
-    task << "\r\n";
-    if (!task.flush()) {
-        throw std::runtime_error("cannot write the task file");
-    }
-    for (int n = 1; n <= questions; ++n) {
-        WriteWholeFile((ris / (std::to_string(n) + ".jpg")).string(), EncodeJpeg(40, 40, n));
-    }
-    WriteWholeFile((ris / "icon.jpg").string(), EncodeJpeg(40, 40, 0));
-}
-
-} // namespace
 
 TPlayedWindow::TPlayedWindow(const std::string& folder, int questions) : questions(questions) {
     WriteDataFolder(folder, questions);

@@ -1,9 +1,13 @@
 #include "TaskFiles.h"
 
+#include "Jpeg.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
@@ -76,4 +80,23 @@ void WriteLongLineFile(const std::string& path, const std::string& head, std::ui
     if (std::fclose(file) != 0 || !written) {
         throw std::runtime_error(path + ": cannot write");
     }
+}
+
+void WriteDataFolder(const std::filesystem::path& folder, int questions) {
+    const std::filesystem::path ris = folder / "ris";
+    std::filesystem::create_directories(ris);
+    std::ofstream task(ris / "slog.plv", std::ios::binary);
+    task << "\xB9"
+            "1\r\n";
+    for (int i = 0; i < questions; ++i) {
+        task << "12+12=\r\n";
+    }
+    task << "\r\n";
+    if (!task.flush()) {
+        throw std::runtime_error("cannot write the task file");
+    }
+    for (int n = 1; n <= questions; ++n) {
+        WriteWholeFile((ris / (std::to_string(n) + ".jpg")).string(), EncodeJpeg(40, 40, n));
+    }
+    WriteWholeFile((ris / "icon.jpg").string(), EncodeJpeg(40, 40, 0));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 // Writes a task file of exactly `bytes` bytes of short CR LF question lines whose last line is
@@ -11,3 +12,8 @@ void WriteLongTaskFile(const std::string& path, std::uint64_t bytes);
 // it), CR LF, then `tail`. Keeps a file already there of the size. Throws std::runtime_error.
 void WriteLongLineFile(const std::string& path, const std::string& head, std::uint64_t lineBytes,
                        char fill, const std::string& tail);
+
+// The data folder of a played run: ris/slog.plv with `questions` lines "12+12=" at level 1,
+// as many different 40 x 40 question pictures 1.jpg ... and the placeholder icon.jpg.
+// Throws std::runtime_error.
+void WriteDataFolder(const std::filesystem::path& folder, int questions);

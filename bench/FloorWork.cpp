@@ -1,0 +1,68 @@
+#include "FloorWork.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+bool Load(const std::string& path, TSeenFile& seen) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat status {};
+    if (fstat(fd, &status) != 0) {
+        close(fd);
+        return false;
+    }
+    const bool same = status.st_dev == seen.device && status.st_ino == seen.inode &&
+                      status.st_size == seen.size &&
+                      status.st_mtim.tv_sec == seen.modified.tv_sec &&
+                      status.st_mtim.tv_nsec == seen.modified.tv_nsec;
+    if (!same) {
+        seen = {status.st_dev, status.st_ino, status.st_size, status.st_mtim,
+                TBytes(static_cast<std::size_t>(status.st_size) + 1)};
+        const ssize_t n = read(fd, seen.bytes.data(), seen.bytes.size());
+        seen.bytes.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return true;
+}
+
+QImage DecodeToWindowFormat(const TBytes& bytes) {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+    if (!DecodeJpeg(bytes, width, height, rgb)) {
+        return {};
+    }
+    return QImage(rgb.data(), width, height, width * 3, QImage::Format_RGB888)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+TAnswerFloor::TAnswerFloor(const std::string& folder) : folder(folder) {
+    Load(folder + "/ris/icon.jpg", placeholderFile);
+    placeholder = DecodeToWindowFormat(placeholderFile.bytes);
+}
+
+std::string TAnswerFloor::Picture(int n) const {
+    return folder + "/ris/" + std::to_string(n) + ".jpg";
+}
+
+bool TAnswerFloor::Press(int n) {
+    const std::string placeholderPath = folder + "/ris/icon.jpg";
+    const std::string questionPath = Picture(n);
+    struct stat status {};
+    bool loaded = stat(placeholderPath.c_str(), &status) == 0;
+    for (int i = 0; i < kPlaceholderLoads; ++i) {
+        loaded = Load(placeholderPath, placeholderFile) && loaded;
+    }
+    loaded = stat(questionPath.c_str(), &status) == 0 && loaded;
+    for (int i = 0; i < kQuestionLoads; ++i) {
+        loaded = Load(questionPath, questionFile) && loaded;
+    }
+    question = DecodeToWindowFormat(questionFile.bytes);
+    return loaded && !question.isNull() && !placeholder.isNull();
+}
+
+bool TAnswerFloor::Tap(int n) { return Load(Picture(n), questionFile); }

@@ -1,0 +1,58 @@
+#pragma once
+#include "Jpeg.h"
+
+#include <QImage>
+#include <QRect>
+#include <ctime>
+#include <string>
+#include <sys/types.h>
+
+// The work that an Ok press and a tap cannot do without, done as plainly as it can be: what
+// their floors are made of, offscreen and on an X server. The data folder is PlayedWindow's.
+
+// A picture file as last seen. Loading makes the program's own system calls for a file that is
+// loaded again and again (counted with strace on an Ok press): open, fstat and close, and one
+// read only when the file is not the one seen last. Nothing cheaper can tell that it changed.
+struct TSeenFile {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    TBytes bytes;
+};
+bool Load(const std::string& path, TSeenFile& seen); // false when the file cannot be opened
+
+// A full-scale decode in the format that QPainter draws without converting; null on failure.
+QImage DecodeToWindowFormat(const TBytes& bytes);
+
+// An Ok press on 12 + 12 blanks 24 tiles and 24 operand cells with the placeholder and fills the
+// 24 operand cells with the next question's picture: 72 loads, of which 48 cells change.
+class TAnswerFloor {
+public:
+    static constexpr int kPlaceholderLoads = 48;
+    static constexpr int kQuestionLoads = 24;
+    static constexpr int kChangedCells = 48;
+    static constexpr int kCellSize = 41;
+
+    // folder: holds ris/ with icon.jpg and 1.jpg ...; the placeholder is decoded once, here.
+    explicit TAnswerFloor(const std::string& folder);
+
+    // The placeholder and question `n`'s picture checked (a stat each, as the engine does), the
+    // placeholder's 48 loads of an unchanged file, the question's 24 loads of which the first
+    // reads it, and its one decode. False when a picture cannot be loaded.
+    bool Press(int n);
+    // A tap: question `n`'s picture loaded, unchanged since the last load.
+    bool Tap(int n);
+    // The picture of changed cell i (0..47) after the last press: first the operand cells.
+    const QImage& CellImage(int i) const { return i < kQuestionLoads ? question : placeholder; }
+    const QImage& Question() const { return question; }
+
+private:
+    std::string Picture(int n) const;
+
+    std::string folder;
+    TSeenFile placeholderFile;
+    TSeenFile questionFile;
+    QImage placeholder;
+    QImage question;
+};
