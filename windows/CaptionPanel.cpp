@@ -50,8 +50,8 @@ QFont ShrunkToFit(QFont font, const QString& text, qreal width) {
         return font;
     }
     int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-    qreal measured = QFontMetricsF(font).horizontalAdvance(text);
-    if (measured <= width) {
+    const qreal measured = QFontMetricsF(font).horizontalAdvance(text);
+    if (measured <= width || pixels <= kSmallestPixelSize) {
         return font;
     }
     // Widths grow about in proportion to the size; hinting may want a pixel or two less.

@@ -176,6 +176,12 @@ void TCaptionPanelTest::ShrinkKeepsTheFontsLook() {
     panel.resize(900, 57);
     panel.grab(); // a widget never shown is told of its new size when it is drawn
     QCOMPARE(panel.ShownFont().pixelSize(), 43);
+    // Below the smallest size it shrinks to, a font never grows: the text is cut instead.
+    panel.setFont(ArialFont(6));
+    panel.resize(40, 20);
+    panel.grab();
+    QCOMPARE(panel.ShownFont().pixelSize(), 6);
+    QVERIFY(panel.ShownText().endsWith(QChar(0x2026)));
 }
 
 // Memory that runs out while a panel paints ends that paint, not the program; the next paint
