@@ -34,9 +34,12 @@ def test(session, arguments):
         display.click(work, (items[index][0] + items[index][1]) // 2, menu_height // 2)
         time.sleep(0.25)
 
-    choose(0)  # "Сложение"
+    white = lambda p: p == (255, 255, 255)
+    choose(0)  # "Сложение", which its opening selects
+    wait_for(lambda: Window(display.shot(work), menu_height).count(PANELS[4], white) > 20, 5,
+             "Panel4 does not name addition")
     display.key(work, "1")  # "&1 уровень"
-    time.sleep(0.25)
+    time.sleep(0.5)
     started = time.monotonic()
     choose(4)  # "Старт"
     box = wait_for(lambda: display.visible(BOX), 10, "no error box within 10 s of Start")
