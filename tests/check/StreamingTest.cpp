@@ -1,9 +1,9 @@
 // The checker as a library: what reaches the sink, in which order, for levels small enough to be
 // said in one go and for those with more findings than the checker holds at once.
+#include "RecordingSink.h"
 #include "quiz/TaskReader.h"
 #include "tests/support/JpegWriter.h"
 #include "tests/support/TempFolder.h"
-#include "tools/check/CheckSink.h"
 #include "tools/check/FolderCheck.h"
 #include "tools/check/Quoting.h"
 #include "tools/check/TaskFileCheck.h"
@@ -14,41 +14,6 @@
 #include <vector>
 
 namespace {
-
-struct TEvent {
-    std::string file;
-    char level = 0; // of a finding; 'L' for a LevelStarted
-    int line = 0;
-    std::string text;
-    TLevelSummary summary;
-};
-
-class TRecordingSink : public TCheckSink {
-public:
-    void FileStarted(const std::string& path, const std::string&) override { file = path; }
-    void LevelStarted(const TLevelSummary& level) override {
-        events.push_back({file, 'L', 0, {}, level});
-    }
-    void Found(const TFinding& finding) override {
-        events.push_back({file, finding.level, finding.line, finding.text, {}});
-    }
-    void FileDone(bool) override {}
-
-    // The events of one task file's level, its LevelStarted first.
-    std::vector<TEvent> Level(const std::string& path, char digit) const {
-        std::vector<TEvent> level;
-        for (const TEvent& event : events) {
-            if (event.file == path &&
-                (event.level == digit || (event.level == 'L' && event.summary.digit == digit))) {
-                level.push_back(event);
-            }
-        }
-        return level;
-    }
-
-    std::string file;
-    std::vector<TEvent> events;
-};
 
 std::string Lines(const std::string& first, int count, const std::string& line) {
     std::string text = first + "\r\n";

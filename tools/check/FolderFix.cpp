@@ -13,8 +13,7 @@
 
 namespace {
 
-// Hand-made task files are a few kilobytes; a file past this is no task file a teacher wrote.
-constexpr off_t kLargestFixed = 1024 * 1024;
+constexpr off_t kLargestFixed = kLargestFixedFile;
 
 enum class TRead { Done, Passed, TooLarge };
 

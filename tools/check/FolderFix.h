@@ -1,10 +1,15 @@
 #pragma once
 #include "TaskFileFix.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+// Hand-made task files are a few kilobytes; a file past this is no task file a teacher wrote, and
+// FixFolder passes it over.
+inline constexpr std::int64_t kLargestFixedFile = 1024 * 1024;
 
 // What fixing one task file of a data folder did.
 struct TFileFix {

@@ -3,6 +3,7 @@
 #include "ByteFacts.h"
 #include "CheckSink.h"
 #include "FileKind.h"
+#include "FolderFix.h"
 #include "LevelLayout.h"
 #include "Quoting.h"
 #include "SectionCheck.h"
@@ -12,12 +13,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <utility>
 
 namespace {
+
+const char* const kOutOfMemory = "файл не удалось проверить до конца: не хватило памяти; "
+                                 "программе на нём тоже может не хватить памяти";
 
 // The sign of a menu's operation, by the menu's order: "Сложение" "+", … "Деление" ":".
 std::string OperationSign(const std::string& caption) {
@@ -78,15 +86,19 @@ void TTaskFileCheck::Run(TCheckSink& sink) {
             CheckLevel(sink, walk, markersUnreadable);
         }
     } catch (const TTaskFileError& error) {
+        // The reader says so when memory ran out in the middle of a line.
+        if (std::string(error.what()) == std::strerror(ENOMEM)) {
+            Found(sink, 0, TSeverity::Error, 0, kOutOfMemory);
+            sink.FileDone(false);
+            return;
+        }
         Found(sink, 0, TSeverity::Error, 0,
               "файл есть, но не читается: " + QuotedMessage(error.what()) +
                   " — эту ошибку ребёнок увидит после «Старт»");
         sink.FileDone(false);
         return;
     } catch (const std::bad_alloc&) {
-        Found(sink, 0, TSeverity::Error, 0,
-              "файл не удалось проверить до конца: не хватило памяти; программе на нём тоже может "
-              "не хватить памяти");
+        Found(sink, 0, TSeverity::Error, 0, kOutOfMemory);
         sink.FileDone(false);
         return;
     } catch (const std::exception& error) {
@@ -161,23 +173,45 @@ bool TTaskFileCheck::CheckKind(TCheckSink& sink, const std::string& path) const 
     return false;
 }
 
-void TTaskFileCheck::CheckBytes(TCheckSink& sink, const TByteFacts& bytes) const {
+std::string TTaskFileCheck::FixAdvice() const {
+    const std::string path = (folder / taskFile).string();
+    const std::string name = std::filesystem::path(taskFile).filename().string();
+    const TFileKind kind = FileKindOf(path);
+    if (kind.bytes > kLargestFixedFile) {
+        return "в редакторе, который сохраняет в CP1251 (Windows-1251): файл больше " +
+               std::to_string(kLargestFixedFile / (1024 * 1024)) +
+               " МиБ, и tikvara-check --fix его не правит";
+    }
     // One command that keeps the file as it was beside it, safe for any folder name.
-    const std::string fix = "tikvara-check --fix" +
-                            (shownFolder.empty() ? "" : " " + ShellWord(shownFolder.string())) +
-                            " (прежний файл останется рядом как " +
-                            std::filesystem::path(taskFile).filename().string() +
-                            ".bak) или в окне «Тиквара: задания» (tikvara-teacher)";
+    const std::string command = "командой tikvara-check --fix" +
+                                (shownFolder.empty() ? "" : " " + ShellWord(shownFolder.string())) +
+                                " (прежний файл останется рядом как " + name +
+                                ".bak) или в окне «Тиквара: задания» (tikvara-teacher)";
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const TTaskFileFix fixed = FixTaskFile(bytes);
+    if (fixed.unfixed.empty()) {
+        return command;
+    }
+    // Without this the command would only say again what stops it.
+    const TFix& first = fixed.unfixed.front();
+    return command + ", но сначала исправьте то, что она не исправит" +
+           (first.line > 0 ? " (строка " + std::to_string(first.line) + ": " : " (") + first.text +
+           ")";
+}
+
+void TTaskFileCheck::CheckBytes(TCheckSink& sink, const TByteFacts& bytes) const {
+    const std::string fix = FixAdvice();
     if (bytes.utf8MarkerLine != 0) {
         Found(sink, 0, TSeverity::Error, bytes.utf8MarkerLine,
               "файл сохранён в UTF-8: «№» записан байтами E2 84 96, и программа не найдёт в нём "
-              "ни одной метки уровня; перекодируйте его в CP1251 командой " +
+              "ни одной метки уровня; перекодируйте его в CP1251 " +
                   fix);
     }
     if (!bytes.hasLf && bytes.loneCrLine != 0) {
         Found(sink, 0, TSeverity::Error, 0,
               "строки кончаются одним CR, без LF: программа прочтёт весь файл как одну строку и "
-              "не найдёт ни одной метки уровня; замените концы строк командой " +
+              "не найдёт ни одной метки уровня; замените концы строк " +
                   fix);
     } else if (bytes.loneCrLine != 0) {
         Found(sink, 0, TSeverity::Warning, bytes.loneCrLine,

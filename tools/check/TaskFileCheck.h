@@ -41,6 +41,8 @@ private:
     void Walk(TLevelWalk& walk, int number, const std::string& line, const TTaskReader& reader);
     bool CheckKind(TCheckSink& sink, const std::string& path) const;
     void CheckBytes(TCheckSink& sink, const TByteFacts& bytes) const;
+    // How to mend a file that the program cannot read for its encoding or line ends.
+    std::string FixAdvice() const;
     void CheckLevel(TCheckSink& sink, const TLevelWalk& walk, bool markersUnreadable);
     void CheckSectionAgain(TCheckSink& sink, const TLevelLayout& layout);
     void ReportMissingMarker(TCheckSink& sink, const TLevelLayout& layout) const;
