@@ -9,14 +9,26 @@
 
 TCentring::TCentring(QWidget& window) : QObject(&window), window(window) {
     framing.setInterval(10);
-    connect(&framing, &QTimer::timeout, this, [this] { LookForFrame(); });
+    connect(&framing, &QTimer::timeout, this, [this] {
+        try {
+            LookForFrame();
+        } catch (...) {
+            framing.stop();
+        }
+    });
     window.installEventFilter(this);
 }
 
+// Centring is a courtesy: where it fails, for want of memory, the window stays where the window
+// manager put it, and no exception leaves the event handler.
 bool TCentring::eventFilter(QObject*, QEvent* event) {
     if (event->type() == QEvent::Show) {
         window.removeEventFilter(this);
-        Centre();
+        try {
+            Centre();
+        } catch (...) {
+            return false;
+        }
         const QWindow* handle = window.windowHandle();
         if (handle && handle->frameMargins().isNull()) {
             sinceShown.start();
