@@ -38,5 +38,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
 # The package gets stripped copies; the build folder keeps its debug information.
 set(CPACK_STRIP_FILES ON)
+# Then the compiler's .comment section goes too, as Debian's dh_strip removes it.
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/StripComments.cmake")
+set(CPACK_TIKVARA_STRIP "${CMAKE_STRIP}")
 
 include(CPack)

@@ -34,7 +34,8 @@ binaries=("$root"/usr/bin/*)
 for binary in "${binaries[@]}"; do
     name=$(basename "$binary")
     sections=$(readelf -S -W "$binary")
-    grep -Eq ' \.(symtab|debug_[a-z]+) ' <<<"$sections" && fail "usr/bin/$name is not stripped"
+    grep -Eq ' \.(symtab|debug_[a-z]+|comment) ' <<<"$sections" &&
+        fail "usr/bin/$name is not stripped"
     built=
     for program in "${programs[@]}"; do
         [[ $(basename "$program") == "$name" ]] && built=$program
