@@ -1,10 +1,10 @@
 #include "ByteFacts.h"
 
+#include "FileKind.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -79,33 +79,25 @@ private:
     char before[2] = {0, 0}; // the last two bytes of the block before
 };
 
-struct TFileCloser {
-    int file;
-    ~TFileCloser() { ::close(file); }
-};
-
 } // namespace
 
 TByteFacts ScanBytes(const std::string& path) {
-    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (file < 0) {
+    const TRegularFile regular(path);
+    if (!regular.IsOpen()) {
         return {};
     }
-    const TFileCloser closer{file};
-    struct stat status {};
-    if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
-        return {};
-    }
+    const int file = regular.Descriptor();
+    const off_t fileSize = static_cast<off_t>(regular.Size());
     const auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
     TByteScan scan;
     constexpr char kZero = 0;
     // Only as far as the size the file had when it was opened, as the reader reads it.
-    for (off_t at = 0; at < status.st_size;) {
+    for (off_t at = 0; at < fileSize;) {
         // A hole of a sparse file reads as zero bytes, which no fact is about but the one byte
         // that follows a CR or a Ctrl-Z: it is passed over unread.
         off_t data = ::lseek(file, at, SEEK_DATA);
         if (data < 0 && errno == ENXIO) {
-            data = status.st_size;
+            data = fileSize;
         }
         if (data > at) {
             scan.Feed(&kZero, 1);
@@ -113,7 +105,7 @@ TByteFacts ScanBytes(const std::string& path) {
             continue;
         }
         const std::size_t wanted =
-            static_cast<std::size_t>(std::min<off_t>(status.st_size - at, kBlockSize));
+            static_cast<std::size_t>(std::min<off_t>(fileSize - at, kBlockSize));
         const ssize_t got = ::pread(file, block.get(), wanted, at);
         if (got < 0 && errno == EINTR) {
             continue;

@@ -1,17 +1,12 @@
 #include "PictureFacts.h"
 
+#include "FileKind.h"
+
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-struct TFileCloser {
-    int file;
-    ~TFileCloser() { ::close(file); }
-};
 
 // `size` bytes at `offset`, or false when the file has fewer.
 bool ReadAt(int file, std::uint64_t offset, std::uint8_t* into, std::size_t size) {
@@ -99,17 +94,12 @@ std::string ColourModelOf(int file) {
 } // namespace
 
 TPictureFacts ReadPictureFacts(const std::string& path) {
-    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (file < 0) {
-        return {};
-    }
-    const TFileCloser closer{file};
-    struct stat status {};
+    const TRegularFile regular(path);
     std::uint8_t head[12] = {};
-    if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode) ||
-        !ReadAt(file, 0, head, sizeof head)) {
+    if (!regular.IsOpen() || !ReadAt(regular.Descriptor(), 0, head, sizeof head)) {
         return {};
     }
+    const int file = regular.Descriptor();
     TPictureFacts facts;
     facts.format = FormatOf(head);
     if (facts.format == "JPEG") {
