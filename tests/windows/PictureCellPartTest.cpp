@@ -122,7 +122,7 @@ void TPictureCellPartTest::KeepsOnlyWhatItShows() {
     QVERIFY2(grown < 32 * 1024, qPrintable(QString("%1 KiB").arg(grown)));
 }
 
-// 3000 empty scans over 8192 x 8192 froze the window for 20 seconds at every drawing.
+// 3000 empty scans over 8192 x 8192 froze the window for 20 seconds when the cell was drawn.
 void TPictureCellPartTest::RefusesAPictureOfTooManyScansUnchanged() {
     QWidget ground;
     TPictureCell cell(&ground);
