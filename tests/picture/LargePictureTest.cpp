@@ -1,6 +1,6 @@
 // Pictures whose header promises more pixels than the program will decode. The fuzzer found the
 // first of these: 222 bytes whose header asks for a 10 GB image when the cell is first drawn.
-#include "TestJpegs.h"
+#include "tests/support/TestJpegs.h"
 #include "picture/Picture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // What Load takes of a file named like a picture: only a regular file, never blocking in open,
 // never reading more than a picture's bytes, and not reading a file again that has not changed.
 #include "picture/PictureFile.h"
-#include "TestJpegs.h"
+#include "tests/support/TestJpegs.h"
 #include "picture/JpegCache.h"
 #include "picture/Picture.h"
 #include "tests/support/BrokenFile.h"

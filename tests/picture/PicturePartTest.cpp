@@ -1,7 +1,7 @@
 // A part of a picture, as a cell shows it: the same pixels as the whole picture has there, at a
 // cost that does not grow with the whole, and refused when the picture has more scans than any
 // real one.
-#include "TestJpegs.h"
+#include "tests/support/TestJpegs.h"
 #include "picture/Picture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "picture/Picture.h"
-#include "TestJpegs.h"
+#include "tests/support/TestJpegs.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

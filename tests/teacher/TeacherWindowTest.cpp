@@ -6,6 +6,7 @@
 #include "tests/support/BrokenFile.h"
 #include "tests/support/JpegWriter.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestJpegs.h"
 #include "tools/check/SafeSave.h"
 #include "tools/check/TaskFileSave.h"
 #include "tools/teacher/OverviewPage.h"
@@ -14,6 +15,7 @@
 #include "windows/QtImage.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -126,6 +128,20 @@ private slots:
 
         const QStringList pictures = ListLines(*window.Overview()->Pictures());
         QCOMPARE(pictures, (QStringList{"1.jpg", "заглушка"}));
+    }
+
+    // A thumbnail is what a cell shows, decoded under the program's bounds: a picture of too many
+    // scans is named as refused within the time of one refusal, not decoded whole into grey.
+    void aPictureOfTooManyScansIsNamedRefused() {
+        WriteBytes(Path("ris/1.jpg").toStdString(), ScanBomb(8192, 8192, 3000));
+        TTeacherWindow window("/nonexistent/tikvara");
+        QElapsedTimer clock;
+        clock.start();
+        window.OpenFolder(Folder());
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        const QStringList pictures = ListLines(*window.Overview()->Pictures());
+        QVERIFY2(AnyContains(pictures, "JPEG error: more than 100 scans"),
+                 qPrintable(pictures.join('\n')));
     }
 
     void choosingAFindingOpensItsFileAtItsLine() {

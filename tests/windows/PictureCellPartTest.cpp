@@ -4,7 +4,7 @@
 #include "AllocationFailure.h"
 #include "PictureCell.h"
 #include "QtImage.h"
-#include "TestJpegs.h"
+#include "tests/support/TestJpegs.h"
 #include "picture/Picture.h"
 
 #include <QImage>

@@ -65,7 +65,9 @@ QIcon Thumbnail(const QString& path, const QStyle& style, QString& problem) {
         return style.standardIcon(QStyle::SP_MessageBoxCritical);
     }
     try {
-        const QImage image = ToQImage(TPicture::Load(path.toStdString()).Image());
+        // Only the part a cell shows: a whole 8192 x 8192 picture would take 192 MiB, and a
+        // picture of too many scans is refused here as in the program.
+        const QImage image = ToQImage(TPicture::Load(path.toStdString()).Part({0, 0, 41, 41}));
         QPixmap shown(41 * kThumbnailScale, 41 * kThumbnailScale);
         shown.fill(Qt::transparent);
         QPainter painter(&shown);

@@ -1,4 +1,4 @@
-#include "TestJpegs.h"
+#include "tests/support/TestJpegs.h"
 
 #include "tests/support/JpegWriter.h"
 

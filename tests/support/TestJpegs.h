@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-// Pictures that the picture tests write: pictures with detail in every pixel, so that a part
-// decoded by itself shows any difference from the same part of the whole, and pictures with more
-// scans than any real one, written byte by byte.
+// Pictures that the picture, cell and teacher tests write: pictures with detail in every pixel,
+// so that a part decoded by itself shows any difference from the same part of the whole, and
+// pictures with more scans than any real one, written byte by byte.
 struct TJpegRecipe {
     const char* name;
     int width;
