@@ -7,12 +7,13 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: make-folder FOLDER QUESTIONS\n";
+    if (argc != 3 && argc != 5) {
+        std::cerr << "usage: make-folder FOLDER QUESTIONS [WIDTH HEIGHT]\n";
         return 2;
     }
     try {
-        WriteDataFolder(argv[1], std::stoi(argv[2]));
+        WriteDataFolder(argv[1], std::stoi(argv[2]), argc == 5 ? std::stoi(argv[3]) : 40,
+                        argc == 5 ? std::stoi(argv[4]) : 40);
     } catch (const std::exception& error) {
         std::cerr << error.what() << "\n";
         return 1;

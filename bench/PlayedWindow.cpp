@@ -12,8 +12,11 @@
 #include <QPushButton>
 #include <filesystem>
 
-TPlayedWindow::TPlayedWindow(const std::string& folder, int questions) : questions(questions) {
-    WriteDataFolder(folder, questions);
+TPlayedWindow::TPlayedWindow(const std::string& folder, int questions, bool writeFolder)
+    : questions(questions) {
+    if (writeFolder) {
+        WriteDataFolder(folder, questions);
+    }
     std::filesystem::current_path(folder);
     TErrorBox::SetPresenter([this](const QString&, const QString& text) { errors << text; });
     form1 = std::make_unique<TForm1>();

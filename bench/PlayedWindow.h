@@ -12,12 +12,14 @@ class QWidget;
 
 // The program's two windows on the offscreen platform, in a data folder of their own, played
 // as a child plays: a task file of `questions` lines "12+12=" at level 1, as many different
-// 40 x 40 question pictures and a placeholder. Each user action is a real mouse click, and
-// Repaint delivers the repaint it caused, as the event loop would next.
+// 40 x 40 question pictures and a placeholder, or a folder of that shape written before. Each user
+// action is a real mouse click, and Repaint delivers the repaint it caused, as the event loop would
+// next.
 class TPlayedWindow : public QObject {
 public:
-    // Writes the folder and makes it the working directory; a QApplication must exist.
-    TPlayedWindow(const std::string& folder, int questions);
+    // Writes the folder unless writeFolder is false, and makes it the working directory; a
+    // QApplication must exist.
+    TPlayedWindow(const std::string& folder, int questions, bool writeFolder = true);
     ~TPlayedWindow() override;
 
     TForm3& Form() { return *form3; }

@@ -82,7 +82,7 @@ void WriteLongLineFile(const std::string& path, const std::string& head, std::ui
     }
 }
 
-void WriteDataFolder(const std::filesystem::path& folder, int questions) {
+void WriteDataFolder(const std::filesystem::path& folder, int questions, int width, int height) {
     const std::filesystem::path ris = folder / "ris";
     std::filesystem::create_directories(ris);
     std::ofstream task(ris / "slog.plv", std::ios::binary);
@@ -96,7 +96,7 @@ void WriteDataFolder(const std::filesystem::path& folder, int questions) {
         throw std::runtime_error("cannot write the task file");
     }
     for (int n = 1; n <= questions; ++n) {
-        WriteWholeFile((ris / (std::to_string(n) + ".jpg")).string(), EncodeJpeg(40, 40, n));
+        WriteWholeFile((ris / (std::to_string(n) + ".jpg")).string(), EncodeJpeg(width, height, n));
     }
-    WriteWholeFile((ris / "icon.jpg").string(), EncodeJpeg(40, 40, 0));
+    WriteWholeFile((ris / "icon.jpg").string(), EncodeJpeg(width, height, 0));
 }

@@ -14,6 +14,7 @@ void WriteLongLineFile(const std::string& path, const std::string& head, std::ui
                        char fill, const std::string& tail);
 
 // The data folder of a played run: ris/slog.plv with `questions` lines "12+12=" at level 1,
-// as many different 40 x 40 question pictures 1.jpg ... and the placeholder icon.jpg.
+// as many different width x height question pictures 1.jpg ... and the placeholder icon.jpg.
 // Throws std::runtime_error.
-void WriteDataFolder(const std::filesystem::path& folder, int questions);
+void WriteDataFolder(const std::filesystem::path& folder, int questions, int width = 40,
+                     int height = 40);

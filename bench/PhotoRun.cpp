@@ -1,0 +1,77 @@
+// Ok presses on the offscreen work window when every picture of the data folder is a phone
+// photo of 48 megapixels (8000 x 6000): the time of each press through its repaint, and the
+// process's peak resident memory against its memory once the work window is shown, before
+// Start. Each question's picture is a file not read before, so that each press reads and decodes
+// a new photo. The folder is written before, by make-folder, so that the encoding's memory is no
+// part of this process's peak. Writes Google Benchmark's JSON: Photo/OkPress, one entry a press,
+// and Photo/Memory with peak_rss_kib and idle_rss_kib.
+#include "PlayedWindow.h"
+#include "Unit3.h"
+#include "quiz/Quiz.h"
+
+#include <QApplication>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+namespace {
+
+constexpr int kQuestions = 3;
+constexpr int kTapsPerAnswer = 24;
+
+// A field of /proc/self/status in KiB: VmRSS now, VmHWM the peak so far.
+long StatusKib(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) {
+            return std::stol(line.substr(field.size() + 1));
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    if (argc != 3) {
+        std::cerr << "usage: photo-run FOLDER OUT.json: FOLDER from make-folder FOLDER 3 ...\n";
+        return 2;
+    }
+    TPlayedWindow played(argv[1], kQuestions, false);
+    const long idle = StatusKib("VmRSS");
+
+    std::string entries;
+    played.Start();
+    for (int question = 0; question < kQuestions; ++question) {
+        for (int tile = 25; tile < 25 + kTapsPerAnswer; ++tile) {
+            played.Tap(tile);
+            played.Repaint();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        played.PressOk();
+        played.Repaint();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        entries +=
+            R"({"run_name": "Photo/OkPress", "run_type": "iteration", "repetition_index": )" +
+            std::to_string(question) + R"(, "real_time": )" + std::to_string(seconds) +
+            R"(, "time_unit": "s"},)";
+    }
+    if (!played.Errors().isEmpty() || played.Form().Quiz().State().RightCount != kQuestions) {
+        std::cerr << "the run did not go as scripted\n";
+        for (const QString& error : played.Errors()) {
+            std::cerr << error.toStdString() << "\n";
+        }
+        return 1;
+    }
+    std::ofstream out(argv[2]);
+    out << R"({"benchmarks": [)" << entries
+        << R"({"run_name": "Photo/Memory", "run_type": "iteration", "repetition_index": 0, )"
+        << R"("peak_rss_kib": )" << StatusKib("VmHWM") << R"(, "idle_rss_kib": )" << idle
+        << "}]}\n";
+    return out.flush() ? 0 : 1;
+}
