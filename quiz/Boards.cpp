@@ -6,9 +6,8 @@
 
 namespace {
 
-constexpr int kOperandCells = 12;
-constexpr int kFirstAnswerCell = 25;
-constexpr int kLastAnswerCell = 48;
+constexpr int kFirstAnswerCell = 1 + 2 * kOperandCells;
+constexpr int kLastAnswerCell = kFirstAnswerCell + kAnswerCells - 1;
 
 void FillOperandBoard(TQuizView& view, int firstCell, const std::string& path, std::int32_t count) {
     const int cells = std::clamp<std::int32_t>(count, 0, kOperandCells);

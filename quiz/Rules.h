@@ -5,6 +5,8 @@
 
 // The pure rules of a run, apart from the state that TQuiz keeps.
 
+// The folder in the working directory that holds the task files and the pictures.
+inline const std::string kDataFolder = "ris";
 // Blanks the boards between questions, when it exists.
 inline const std::string kPlaceholderFile = "ris/icon.jpg";
 

@@ -1,5 +1,7 @@
 #include "QuestionPictures.h"
 
+#include "quiz/Boards.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -231,11 +233,11 @@ const TDraw kDrawings[] = {DrawApple, DrawStar,     DrawBall,    DrawFish, DrawF
                            DrawSun,   DrawMushroom, DrawBalloon, DrawCar};
 
 QImage Card(TDraw draw) {
-    QImage image(kCellPictureSize, kCellPictureSize, QImage::Format_RGB32);
+    QImage image(kCellSide, kCellSide, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(kCellPictureSize / 100.0, kCellPictureSize / 100.0);
+    painter.scale(kCellSide / 100.0, kCellSide / 100.0);
     draw(painter);
     return image;
 }
@@ -251,10 +253,10 @@ std::vector<QImage> QuestionPictures() {
 }
 
 QImage PlaceholderPicture() {
-    QImage image(kCellPictureSize, kCellPictureSize, QImage::Format_RGB32);
+    QImage image(kCellSide, kCellSide, QImage::Format_RGB32);
     image.fill(QColor(226, 233, 240));
     QPainter painter(&image);
     painter.setPen(QColor(208, 217, 227));
-    painter.drawRect(QRect(2, 2, kCellPictureSize - 5, kCellPictureSize - 5));
+    painter.drawRect(QRect(2, 2, kCellSide - 5, kCellSide - 5));
     return image;
 }

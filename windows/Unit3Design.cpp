@@ -10,6 +10,7 @@
 #include "Fonts.h"
 #include "PictureCell.h"
 #include "Tile.h"
+#include "quiz/Boards.h"
 #include "quiz/Texts.h"
 
 #include <QActionGroup>
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr QSize kClientSize(804, 467);
-constexpr int kCellSize = 41;
 constexpr int kCellPitch = 48;
 
 // The answer board's cell numbers by row and column, as its tiles were laid out.
@@ -110,7 +110,7 @@ void TForm3::BuildBoards(QWidget* client) {
         }
         picture->setObjectName(QStringLiteral("Image%1").arg(cell));
         picture->setAccessibleName(picture->objectName());
-        picture->setGeometry(QRect(CellPlace(cell), QSize(kCellSize, kCellSize)));
+        picture->setGeometry(QRect(CellPlace(cell), QSize(kCellSide, kCellSide)));
         picture->SetPicture(SquarePicture());
         // Nothing but the background lies under a cell: its frame's lines run just outside it.
         picture->SetBackdrop(background);

@@ -1,4 +1,5 @@
 #include "picture/Picture.h"
+#include "quiz/Boards.h"
 #include "quiz/Parsing.h"
 #include "quiz/Rules.h"
 #include "quiz/TaskReader.h"
@@ -22,11 +23,6 @@ namespace fs = std::filesystem;
 const fs::path kTop = TIKVARA_SOURCE_DIR;
 const fs::path kData = kTop / "data";
 const fs::path kRis = kData / "ris";
-
-// The largest operand a board shows, and the most answer tiles a child can tap.
-constexpr int kBoardCells = 12;
-constexpr int kAnswerTiles = 24;
-constexpr int kCellSize = 41;
 
 struct TTaskFileCase {
     const char* file;
@@ -171,9 +167,10 @@ TEST(SampleTaskFiles, EveryQuestionParsesAndCarriesItsResult) {
                 ASSERT_TRUE(result.has_value());
                 EXPECT_EQ(ParseInteger(rest), *result) << "the result written after \"=\"";
 
-                EXPECT_TRUE(first >= 0 && first <= kBoardCells) << "first operand off the board";
-                EXPECT_TRUE(second >= 0 && second <= kBoardCells) << "second operand off the board";
-                EXPECT_TRUE(*result >= 0 && *result <= kAnswerTiles) << "result cannot be tapped";
+                EXPECT_TRUE(first >= 0 && first <= kOperandCells) << "first operand off the board";
+                EXPECT_TRUE(second >= 0 && second <= kOperandCells)
+                    << "second operand off the board";
+                EXPECT_TRUE(*result >= 0 && *result <= kAnswerCells) << "result cannot be tapped";
                 if (std::string(c.sign) == ":") {
                     EXPECT_EQ(first % second, 0) << "a division with a remainder";
                 }
@@ -202,8 +199,8 @@ TEST(SamplePictures, EveryQuestionOfTheLongestSectionHasItsOwnPicture) {
         const fs::path path = kData / name;
         ASSERT_TRUE(fs::is_regular_file(path));
         const auto image = Decode(path);
-        EXPECT_LE(image->width, kCellSize);
-        EXPECT_LE(image->height, kCellSize);
+        EXPECT_LE(image->width, kCellSide);
+        EXPECT_LE(image->height, kCellSide);
         // A picture that failed to decode comes back as one flat grey.
         EXPECT_GT(ColoursOf(*image).size(), 50u);
         if (names.insert(name).second) {
@@ -214,8 +211,8 @@ TEST(SamplePictures, EveryQuestionOfTheLongestSectionHasItsOwnPicture) {
 
 TEST(SamplePictures, PlaceholderIsAQuietLightTile) {
     const auto image = Decode(kRis / "icon.jpg");
-    EXPECT_LE(image->width, kCellSize);
-    EXPECT_LE(image->height, kCellSize);
+    EXPECT_LE(image->width, kCellSide);
+    EXPECT_LE(image->height, kCellSide);
     TRgb lowest{255, 255, 255}, highest{0, 0, 0};
     for (int y = 0; y < image->height; ++y) {
         for (int x = 0; x < image->width; ++x) {

@@ -1,5 +1,6 @@
 #include "tests/support/TempFolder.h"
 
+#include "quiz/Boards.h"
 #include "tests/support/JpegWriter.h"
 
 #include <cstdlib>
@@ -40,7 +41,7 @@ void TTempFolder::Write(const fs::path& relative, std::string_view bytes) const 
 }
 
 void TTempFolder::WritePicture(const fs::path& relative, TRgb colour) const {
-    Write(relative, SolidJpeg(41, 41, colour));
+    Write(relative, SolidJpeg(kCellSide, kCellSide, colour));
 }
 
 void TTempFolder::Copy(const fs::path& source, const fs::path& relative) const {

@@ -13,8 +13,6 @@
 
 namespace {
 
-const std::string kDataFolder = "ris";
-
 void Found(TCheckSink& sink, std::string text) {
     sink.Found({TSeverity::Error, 0, 0, std::move(text)});
 }

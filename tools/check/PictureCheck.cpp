@@ -1,6 +1,8 @@
 #include "PictureCheck.h"
 
 #include "picture/Picture.h"
+#include "quiz/Boards.h"
+#include "quiz/Rules.h"
 
 #include <algorithm>
 #include <new>
@@ -24,9 +26,6 @@ std::optional<std::size_t> NumberOf(const std::string& name, std::string* extens
     return std::stoul(name.substr(0, count));
 }
 
-// The side of a board's cell: a larger picture shows only in part.
-constexpr int kCellSide = TPictureCheck::kCellSide;
-
 // What a cell's load and first draw of the picture say, as the program's cells meet them, into
 // state.error, which is also returned.
 const std::string& Load(const std::string& path, TPictureCheck::TState& state) {
@@ -49,10 +48,11 @@ const std::string& Load(const std::string& path, TPictureCheck::TState& state) {
 
 TPictureCheck::TPictureCheck(std::filesystem::path folder) : folder(std::move(folder)) {
     std::error_code failed;
-    std::filesystem::directory_iterator entries(this->folder / "ris", failed);
+    std::filesystem::directory_iterator entries(this->folder / kDataFolder, failed);
     for (; !failed && entries != std::filesystem::directory_iterator(); entries.increment(failed)) {
         const std::string name = entries->path().filename().string();
-        names.insert("ris/" + name);
+        const std::string path = kDataFolder + "/" + name;
+        names.insert(path);
         std::string extension;
         const std::optional<std::size_t> number = NumberOf(name, &extension);
         if (number && extension == ".jpg") {
@@ -60,9 +60,9 @@ TPictureCheck::TPictureCheck(std::filesystem::path folder) : folder(std::move(fo
             numbered[*number] = true;
         } else if (number) {
             // The listing's order is the file system's: the smallest name is the same every time.
-            auto [other, added] = otherNames.emplace(*number, "ris/" + name);
-            if (!added && "ris/" + name < other->second) {
-                other->second = "ris/" + name;
+            auto [other, added] = otherNames.emplace(*number, path);
+            if (!added && path < other->second) {
+                other->second = path;
             }
         }
     }

@@ -36,8 +36,6 @@ public:
     // A file of the folder with the number's name but another case or extension, "ris/4.JPG".
     std::optional<std::string> SameNumber(std::int32_t number) const;
 
-    // The side of a board's cell, 41 pixels.
-    static constexpr int kCellSide = 41;
     // TState::error of a picture that took more memory to load than there was.
     static constexpr const char* kOutOfMemory = "не хватило памяти";
 

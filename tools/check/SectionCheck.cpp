@@ -5,6 +5,7 @@
 #include "Reasons.h"
 #include "picture/Picture.h"
 #include "picture/PictureFile.h"
+#include "quiz/Boards.h"
 #include "quiz/Errors.h"
 #include "quiz/Parsing.h"
 #include "quiz/Rules.h"
@@ -16,10 +17,7 @@
 
 namespace {
 
-constexpr int kLargestTappable = 24; // answer tiles
-constexpr int kLargestShown = 12;    // cells of an operand board
 const std::string kMarkerSign = "№";
-constexpr int kCellSide = TPictureCheck::kCellSide;
 const std::string kAddInTeacherWindow =
     "добавьте её заново в окне «Тиквара: задания» (tikvara-teacher)";
 
@@ -204,7 +202,7 @@ void TSectionCheck::CheckResult(int number, const std::string& line, std::int32_
         Add(TSeverity::Error, number,
             "ответ " + result() +
                 " меньше нуля: столько плиток не нажать, и ответ всегда будет засчитан неверным");
-    } else if (*expected > kLargestTappable) {
+    } else if (*expected > kAnswerCells) {
         Add(TSeverity::Warning, number,
             "ответ " + result() +
                 " больше 24: плиток 24, и ребёнку придётся нажимать некоторые "
@@ -218,7 +216,7 @@ void TSectionCheck::CheckResult(int number, const std::string& line, std::int32_
     }
     const std::pair<const char*, std::int32_t> operands[] = {{"первое", first}, {"второе", second}};
     for (const auto& [which, value] : operands) {
-        if (value > kLargestShown) {
+        if (value > kOperandCells) {
             Add(TSeverity::Warning, number,
                 std::string(which) + " число " + std::to_string(value) +
                     " больше 12: на доске поместятся только 12 картинок");

@@ -1,6 +1,6 @@
 #include "CellPicture.h"
 
-#include "tools/QuestionPictures.h"
+#include "quiz/Boards.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -58,16 +58,15 @@ bool Compress(jpeg_compress_struct& compressor, const QImage& rgb, TJpegErrors& 
 } // namespace
 
 QImage FitToCell(const QImage& picture, const QColor& background) {
-    QImage card(kCellPictureSize, kCellPictureSize, QImage::Format_RGB888);
+    QImage card(kCellSide, kCellSide, QImage::Format_RGB888);
     card.fill(background);
     QImage fitted = picture;
-    if (picture.width() > kCellPictureSize || picture.height() > kCellPictureSize) {
-        fitted = picture.scaled(kCellPictureSize, kCellPictureSize, Qt::KeepAspectRatio,
-                                Qt::SmoothTransformation);
+    if (picture.width() > kCellSide || picture.height() > kCellSide) {
+        fitted =
+            picture.scaled(kCellSide, kCellSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
     QPainter painter(&card);
-    painter.drawImage((kCellPictureSize - fitted.width()) / 2,
-                      (kCellPictureSize - fitted.height()) / 2, fitted);
+    painter.drawImage((kCellSide - fitted.width()) / 2, (kCellSide - fitted.height()) / 2, fitted);
     return card;
 }
 

@@ -85,7 +85,7 @@ std::vector<TCheckedFile> CheckFolder(const fs::path& folder) {
 TCheckedFile CheckTaskBytes(const fs::path& folder, const std::string& taskFile,
                             const std::string& bytes) {
     TScratchFolder scratch;
-    fs::create_directory(scratch.path / "ris");
+    fs::create_directory(scratch.path / kDataFolder);
     std::ofstream(scratch.path / taskFile, std::ios::binary) << bytes;
     TPictureCheck pictures(folder);
     TCollectingSink sink;

@@ -1,5 +1,7 @@
 #include "LessonsFolder.h"
 
+#include "quiz/Rules.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -12,8 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const kDataFolder = "ris";
 
 [[noreturn]] void Fail(const std::string& what, const fs::path& path, int error) {
     throw TLessonsFolderError(what + " «" + path.string() + "»: " + std::strerror(error));

@@ -1,6 +1,7 @@
 #include "OverviewPage.h"
 
 #include "picture/Picture.h"
+#include "quiz/Boards.h"
 #include "quiz/Rules.h"
 #include "windows/QtImage.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 constexpr int kFileRole = Qt::UserRole;
 constexpr int kLineRole = Qt::UserRole + 1;
-constexpr int kThumbnailScale = 2; // a 41-pixel cell is small to judge on a desktop
+constexpr int kThumbnailScale = 2; // a cell is small to judge on a desktop
 // The checker names every missing picture; the strip shows the first ones.
 constexpr int kMostThumbnails = 60;
 
@@ -67,8 +68,9 @@ QIcon Thumbnail(const QString& path, const QStyle& style, QString& problem) {
     try {
         // Only the part a cell shows: a whole 8192 x 8192 picture would take 192 MiB, and a
         // picture of too many scans is refused here as in the program.
-        const QImage image = ToQImage(TPicture::Load(path.toStdString()).Part({0, 0, 41, 41}));
-        QPixmap shown(41 * kThumbnailScale, 41 * kThumbnailScale);
+        const QImage image =
+            ToQImage(TPicture::Load(path.toStdString()).Part({0, 0, kCellSide, kCellSide}));
+        QPixmap shown(kCellSide * kThumbnailScale, kCellSide * kThumbnailScale);
         shown.fill(Qt::transparent);
         QPainter painter(&shown);
         painter.scale(kThumbnailScale, kThumbnailScale);
@@ -95,11 +97,11 @@ TOverviewPage::TOverviewPage(QWidget* parent)
     tree->setAccessibleName(QStringLiteral("Файлы, уровни и что найдено"));
 
     pictures->setViewMode(QListView::IconMode);
-    pictures->setIconSize(QSize(41 * kThumbnailScale, 41 * kThumbnailScale));
+    pictures->setIconSize(QSize(kCellSide * kThumbnailScale, kCellSide * kThumbnailScale));
     pictures->setMovement(QListView::Static);
     pictures->setResizeMode(QListView::Adjust);
     pictures->setWrapping(false);
-    pictures->setFixedHeight(41 * kThumbnailScale + 60);
+    pictures->setFixedHeight(kCellSide * kThumbnailScale + 60);
     pictures->setAccessibleName(QStringLiteral("Картинки"));
     replaceButton->setEnabled(false);
 
@@ -203,8 +205,8 @@ void TOverviewPage::ShowPictures(const QString& folder, const std::vector<TCheck
         numbers.insert(number);
     }
     // Pictures that no run shows yet stay in sight, so that the teacher can replace them.
-    const QStringList present =
-        QDir(folder + QStringLiteral("/ris")).entryList({QStringLiteral("*.jpg")}, QDir::Files);
+    const QStringList present = QDir(folder + "/" + QString::fromStdString(kDataFolder))
+                                    .entryList({QStringLiteral("*.jpg")}, QDir::Files);
     for (const QString& name : present) {
         bool number = false;
         const int value = name.chopped(4).toInt(&number);
@@ -223,7 +225,7 @@ void TOverviewPage::ShowPictures(const QString& folder, const std::vector<TCheck
         item->setToolTip(problem.isEmpty() ? file : file + QStringLiteral(": ") + problem);
     };
     for (int number : numbers) {
-        add(QStringLiteral("ris/%1.jpg").arg(number), QStringLiteral("%1.jpg").arg(number));
+        add(QString::fromStdString(PictureFileFor(number)), QStringLiteral("%1.jpg").arg(number));
     }
     if (shown > kMostThumbnails) {
         new QListWidgetItem(QStringLiteral("…и ещё до %1.jpg").arg(shown), pictures);

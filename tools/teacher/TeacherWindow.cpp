@@ -65,7 +65,7 @@ QString Chosen(QWidget* parent, const QString& caption, const QString& start,
 // finds it; nothing that is there under the name, of any kind, is replaced.
 int NextPictureNumber(const QString& folder) {
     for (int number = 1;; ++number) {
-        const QFileInfo file(folder + QStringLiteral("/ris/%1.jpg").arg(number));
+        const QFileInfo file(folder + "/" + QString::fromStdString(PictureFileFor(number)));
         if (!file.exists() && !file.isSymLink()) {
             return number;
         }
@@ -150,7 +150,7 @@ void TTeacherWindow::Refresh() {
 }
 
 QString TTeacherWindow::AddPicture(const QString& source) {
-    const QString file = QStringLiteral("ris/%1.jpg").arg(NextPictureNumber(folder));
+    const QString file = QString::fromStdString(PictureFileFor(NextPictureNumber(folder)));
     ReplacePicture(file, source);
     return file;
 }
