@@ -1,5 +1,6 @@
 #include "LessonsFolder.h"
 
+#include "ReadBlocks.h"
 #include "quiz/Rules.h"
 
 #include <algorithm>
@@ -51,19 +52,12 @@ void WriteAll(int fd, const char* bytes, std::size_t size, const fs::path& path)
 }
 
 void CopyInto(int from, const fs::path& source, int to, const fs::path& target) {
-    char block[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(from, block, sizeof block);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            Fail("не удалось прочесть", source, errno);
-        }
-        if (got == 0) {
-            break;
-        }
-        WriteAll(to, block, static_cast<std::size_t>(got), target);
+    const int error = ReadBlocks(from, [&](const char* bytes, std::size_t size) {
+        WriteAll(to, bytes, size, target);
+        return true;
+    });
+    if (error != 0) {
+        Fail("не удалось прочесть", source, error);
     }
     if (::fsync(to) != 0) {
         Fail("не удалось записать", target, errno);

@@ -1,5 +1,6 @@
 #include "TaskEditor.h"
 
+#include "ReadBlocks.h"
 #include "TaskText.h"
 #include "tools/check/TaskFileSave.h"
 #include "windows/ErrorBox.h"
@@ -60,19 +61,12 @@ std::optional<std::string> ReadBytes(const std::string& path) {
         throw fail("он больше 1 МиБ, это не похоже на файл заданий");
     }
     std::string bytes;
-    char block[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(fd, block, sizeof block);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            throw fail(std::strerror(errno));
-        }
-        if (got == 0 || bytes.size() > static_cast<std::size_t>(kLargestEdited)) {
-            break;
-        }
-        bytes.append(block, static_cast<std::size_t>(got));
+    const int error = ReadBlocks(fd, [&](const char* block, std::size_t size) {
+        bytes.append(block, size);
+        return bytes.size() <= static_cast<std::size_t>(kLargestEdited);
+    });
+    if (error != 0) {
+        throw fail(std::strerror(error));
     }
     ::close(fd);
     return bytes;
