@@ -174,12 +174,7 @@ def run(session, teacher_binary, folder, scratch):
         session.key("F1")
         session.shoot("help", "the help page, the Russian teacher guide")
     finally:
-        teacher.terminate()
-        try:
-            teacher.wait(5)
-        except subprocess.TimeoutExpired:
-            teacher.kill()
-            teacher.wait()
+        x11.stop(teacher)
     errors = teacher.stderr.read().decode(errors="replace").strip()
     if errors:
         print("tikvara-teacher said:\n" + errors)
