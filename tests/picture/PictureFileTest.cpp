@@ -1,11 +1,12 @@
 // What Load takes of a file named like a picture: only a regular file, never blocking in open,
 // never reading more than a picture's bytes, and not reading a file again that has not changed.
 #include "picture/PictureFile.h"
-#include "tests/support/TestJpegs.h"
 #include "picture/JpegCache.h"
 #include "picture/Picture.h"
+#include "tests/picture/LoadError.h"
 #include "tests/support/BrokenFile.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestJpegs.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,6 @@
 namespace {
 
 const std::string kFixtures = TIKVARA_PICTURE_FIXTURES;
-
-std::string LoadError(const std::string& path) {
-    try {
-        TPicture::Load(path);
-    } catch (const TPictureError& error) {
-        return error.what();
-    }
-    return "(loaded)";
-}
 
 // LoadError in a child process that an alarm ends: a load that blocks fails the test instead of
 // holding it.

@@ -1,6 +1,7 @@
 #include "picture/Picture.h"
-#include "tests/support/TestJpegs.h"
+#include "tests/picture/LoadError.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestJpegs.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,6 @@ namespace {
 const std::string kFixtures = TIKVARA_PICTURE_FIXTURES;
 
 std::string Fixture(const std::string& name) { return kFixtures + "/" + name; }
-
-std::string LoadError(const std::string& path) {
-    try {
-        TPicture::Load(path);
-    } catch (const TPictureError& error) {
-        return error.what();
-    }
-    return "(loaded)";
-}
 
 struct TRgb {
     int r, g, b;
