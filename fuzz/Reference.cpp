@@ -1,8 +1,11 @@
 #include "Reference.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <system_error>
 
 namespace reference {
 namespace {
@@ -95,23 +98,6 @@ std::size_t Position(std::string_view line, std::string_view what) {
     }
     const auto at = line.find(what);
     return at == std::string_view::npos ? 0 : at + 1;
-}
-
-bool IsDigitOf(char c, bool hex) {
-    if (c >= '0' && c <= '9') {
-        return true;
-    }
-    return hex && ((c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'));
-}
-
-unsigned DigitValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return static_cast<unsigned>(c - '0');
-    }
-    if (c >= 'a' && c <= 'f') {
-        return static_cast<unsigned>(c - 'a' + 10);
-    }
-    return static_cast<unsigned>(c - 'A' + 10);
 }
 
 } // namespace
@@ -216,47 +202,41 @@ std::pair<std::string, std::string> OperandTexts(std::string_view line, std::str
     return {first, second};
 }
 
+// Restated through std::from_chars, which reads the digits of either base and nothing else: what
+// stands before them is taken off mark by mark, and what from_chars does not use fails the text.
 std::optional<std::int32_t> ParseInteger(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') {
-        ++i;
+    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+    const bool negative = text.starts_with('-');
+    if (negative || text.starts_with('+')) {
+        text.remove_prefix(1);
     }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
+    int base = 10;
+    for (const std::string_view mark : {"$", "x", "X", "0x", "0X"}) {
+        if (text.starts_with(mark)) {
+            base = 16;
+            text.remove_prefix(mark.size());
+            break;
+        }
     }
-    bool hex = false;
-    if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
-        hex = true;
-        ++i;
-    } else if (i + 1 < text.size() && text[i] == '0' &&
-               (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-        hex = true;
-        i += 2;
-    }
-    if (i == text.size()) {
+    if (text.empty()) {
         return std::nullopt;
     }
     std::uint64_t value = 0;
-    for (; i < text.size(); ++i) {
-        if (!IsDigitOf(text[i], hex)) {
-            return std::nullopt;
-        }
-        value = value * (hex ? 16 : 10) + DigitValue(text[i]);
-        if (value > 0xFFFFFFFFull) {
-            return std::nullopt;
-        }
-    }
-    if (hex) {
-        const auto bits = static_cast<std::uint32_t>(value);
-        return static_cast<std::int32_t>(negative ? 0u - bits : bits);
-    }
-    if (value > (negative ? 2147483648ull : 2147483647ull)) {
+    const char* const end = text.data() + text.size();
+    const auto [used, error] = std::from_chars(text.data(), end, value, base);
+    if (error != std::errc() || used != end) {
         return std::nullopt;
     }
-    return static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(value)
-                                              : static_cast<std::int64_t>(value));
+    // A hexadecimal text is any 32-bit pattern, which the sign negates modulo 2^32; a decimal one
+    // must fit the signed range on its own side.
+    const std::uint64_t most = base == 16 ? 0xFFFFFFFFull
+                               : negative ? 0x80000000ull
+                                          : 0x7FFFFFFFull;
+    if (value > most) {
+        return std::nullopt;
+    }
+    const std::uint64_t pattern = negative ? (1ull << 32) - value : value;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(pattern));
 }
 
 std::string ConversionMessage(std::string_view text) {
