@@ -25,6 +25,17 @@ QRadialGradient Shine(QPointF centre, double radius, const QColor& light, const 
     return gradient;
 }
 
+// A green leaf from its stalk to its tip and back, bending out through one control point each way.
+void DrawLeaf(QPainter& p, QPointF stalk, QPointF out, QPointF tip, QPointF back) {
+    QPainterPath leaf;
+    leaf.moveTo(stalk);
+    leaf.quadTo(out, tip);
+    leaf.quadTo(back, stalk);
+    p.setPen(Outline(QColor(30, 110, 30), 2));
+    p.setBrush(QColor(80, 180, 60));
+    p.drawPath(leaf);
+}
+
 void DrawApple(QPainter& p) {
     QPainterPath body;
     body.moveTo(50, 30);
@@ -39,13 +50,7 @@ void DrawApple(QPainter& p) {
     p.setPen(Outline(QColor(100, 60, 20), 5));
     p.drawLine(QPointF(50, 31), QPointF(54, 12));
 
-    QPainterPath leaf;
-    leaf.moveTo(55, 20);
-    leaf.quadTo(66, 6, 80, 12);
-    leaf.quadTo(70, 26, 55, 20);
-    p.setPen(Outline(QColor(30, 110, 30), 2));
-    p.setBrush(QColor(80, 180, 60));
-    p.drawPath(leaf);
+    DrawLeaf(p, QPointF(55, 20), QPointF(66, 6), QPointF(80, 12), QPointF(70, 26));
 
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 170));
@@ -107,13 +112,7 @@ void DrawFish(QPainter& p) {
 void DrawFlower(QPainter& p) {
     p.setPen(Outline(QColor(40, 130, 40), 6));
     p.drawLine(QPointF(50, 50), QPointF(50, 96));
-    QPainterPath leaf;
-    leaf.moveTo(50, 84);
-    leaf.quadTo(62, 66, 78, 72);
-    leaf.quadTo(66, 88, 50, 84);
-    p.setPen(Outline(QColor(30, 110, 30), 2));
-    p.setBrush(QColor(80, 180, 60));
-    p.drawPath(leaf);
+    DrawLeaf(p, QPointF(50, 84), QPointF(62, 66), QPointF(78, 72), QPointF(66, 88));
 
     p.setPen(Outline(QColor(190, 30, 120), 2.5));
     p.setBrush(QColor(255, 110, 190));
