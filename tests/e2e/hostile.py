@@ -33,8 +33,9 @@ GIB = 1 << 30
 RED = (220, 30, 30)
 PURPLE = (128, 0, 255)  # the Ok button's caption while enabled
 
-# Messages the steps name; a box's text is read by no tool here, so it is named for the reader
-# of a failing run: the box's coming, and what it leaves, are what the test sees.
+# Messages the steps name. No tool here reads a box's text: the test sees the box come, what it
+# leaves, and its width against a box of a known message, which tells a message that quotes a
+# file's path, or a NUL in full, from "std::bad_alloc" or a message cut at the NUL.
 LINE_TOO_LONG = "The question line is longer than 16 MiB."
 NOT_REGULAR = 'Cannot open file "%s". Not a regular file.'
 TOO_LARGE = 'Cannot open file "%s". File too large.'
@@ -129,6 +130,7 @@ class Program:
         time.sleep(0.5)
         shot = display.shot(self.work)
         self.menu_height = find_menu_height(shot)
+        self.box_sizes = {}  # the error boxes' client areas by step
         self.items = find_menu_items(shot, self.menu_height)
         check(len(self.items) == 7, "menu bar captions at %s" % self.items)
 
@@ -192,6 +194,7 @@ class Program:
             found = wait_for(lambda: self.display.visible(BOX), WATCHDOG,
                              "%s: no error box within %d s (expected %r)" % (what, WATCHDOG, box))
             took = time.monotonic() - started
+            self.box_sizes[what] = self.display.client_size(found)
             self.display.key(found, "Return")
             wait_for(lambda: self.display.visible(BOX) is None, WATCHDOG,
                      "%s: Enter did not close the error box" % what)
@@ -257,6 +260,11 @@ def test(session, arguments):
         check(sum(1 for p in shown[message] if max(p) < 60) > 50, "Panel5 shows no %s" % message)
     check(len(set(map(tuple, shown.values()))) == 3, "Panel5 shows two messages alike")
 
+    def wider(name, step, than):
+        width, reference = program.box_sizes[step][0], program.box_sizes[than][0]
+        check(width > reference, "row %s: the box is %d px wide, not more than the %d px of %s" %
+              (name, width, reference, than))
+
     def check_panel5(name, message):
         check(program.panel(5) == shown[message], "row %s: Panel5 does not show %s" %
               (name, message))
@@ -310,9 +318,13 @@ def test(session, arguments):
     check(width <= SCREEN[0] and height <= SCREEN[1],
           "row 2: the error box is %dx%d, larger than the screen" % (width, height))
 
-    # 12: a NUL in an operand is quoted, not taken for the message's end.
+    # 12: a NUL in an operand is quoted, not taken for the message's end: its box is wider than
+    # that of the shorter operand "1x", where one cut at the NUL would be far narrower.
+    folder.standard(tasks=MARKER + b"2+1x=\r\n\r\n")
+    row("12", "Start, no NUL", program.start, NOT_A_NUMBER % "1x")
     folder.standard(tasks=MARKER + b"2+1\x002=\r\n\r\n")
     row("12", "Start", program.start, NOT_A_NUMBER % "1\\02")
+    wider("12", "row 12, Start", "row 12, Start, no NUL")
 
     # 8: the task file a FIFO that nobody writes to: no regular file, so none to open, and Ok
     # left off. (A FIFO put in its place between that test and the open is the reader's to
@@ -354,6 +366,7 @@ def test(session, arguments):
     tile = ANSWER_CELLS[5][3]
     before = program.cell(tile)
     row("6", "tap", lambda: program.tap(tile), NOT_REGULAR % folder.path("1.jpg"))
+    wider("6", "row 6, tap", "row 1, Start")  # it quotes the path
     check(program.cell(tile) == before, "row 6: the tile changed")
 
     # 7: a link to /dev/zero is no regular file, so no picture to show at Start.
@@ -362,13 +375,15 @@ def test(session, arguments):
     row("7", "Start", program.start)
     check_panel5("7", FIRST_PICTURE_MISSING)
 
-    # 7, 11: pictures that are no pictures: read at most 64 MiB of, and refused.
+    # 7, 11: pictures that are no pictures: read at most 64 MiB of, and refused; the box quotes
+    # the path, so it is wider than row 1's, as "std::bad_alloc" would not be.
     for name, make, box in (
             ("7", lambda: folder.sparse("1.jpg", 64 * GIB), TOO_LARGE),
             ("11", lambda: folder.sparse("1.jpg", GIB, b"not a picture"), TOO_LARGE)):
         folder.standard(pictures=())
         make()
         row(name, "Start", program.start, box % folder.path("1.jpg"))
+        wider(name, "row %s, Start" % name, "row 1, Start")
 
     # 5: a progressive picture of 1000 empty scans over 8192 x 8192, in 10 KB: refused at the
     # scan limit, the cell keeping what it showed.
