@@ -3,8 +3,8 @@
 // refused: the largest picture that the decoder takes, 8192 x 8192, made of empty scans at the
 // limit of scans, one past it, and 3000, each scan a pass over the whole picture. Writes Google
 // Benchmark's JSON, one entry a file: Worst/<file> with its real_time and bytes.
-#include "TestJpegs.h"
 #include "picture/Picture.h"
+#include "tests/support/TestJpegs.h"
 
 #include <chrono>
 #include <fstream>
