@@ -219,10 +219,6 @@ std::shared_ptr<TImage> BlankImage(const TPictureRect& place, TImage::TFormat fo
     return image;
 }
 
-std::string TooManyScans() {
-    return "JPEG error: more than " + std::to_string(TPicture::kMostScans) + " scans";
-}
-
 } // namespace
 
 TJpegSource::TJpegSource(std::vector<std::uint8_t> bytes) : bytes(std::move(bytes)) {
@@ -273,7 +269,7 @@ std::shared_ptr<const TImage> TJpegSource::Held(const TPictureRect& part) const 
 std::shared_ptr<const TImage> TJpegSource::Part(const TPictureRect& wanted) const {
     const TPictureRect part = Clipped(wanted);
     if (tooManyScans) {
-        throw TPictureError(TooManyScans());
+        throw TPictureError(TPicture::TooManyScansMessage());
     }
     std::erase_if(recentParts, [&](const TPictureRect& recent) { return recent == wanted; });
     recentParts.push_back(wanted);
@@ -294,7 +290,7 @@ std::shared_ptr<const TImage> TJpegSource::Part(const TPictureRect& wanted) cons
     }
     auto images = Decode(decoded);
     if (tooManyScans) {
-        throw TPictureError(TooManyScans());
+        throw TPictureError(TPicture::TooManyScansMessage());
     }
     for (auto image = images.rbegin(); image != images.rend(); ++image) {
         if (parts.size() == kPartsKept) {

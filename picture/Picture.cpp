@@ -31,4 +31,8 @@ std::shared_ptr<const TImage> TPicture::Image() const { return source->Image(); 
 
 std::shared_ptr<const TImage> TPicture::Part(TPictureRect part) const { return source->Part(part); }
 
+std::string TPicture::TooManyScansMessage() {
+    return "JPEG error: more than " + std::to_string(kMostScans) + " scans";
+}
+
 long TPicture::DecodeCount() { return TJpegSource::DecodeCount(); }

@@ -70,6 +70,8 @@ public:
     // for a grey one, and those that tune their scans stay within a few dozen; at 100, the
     // largest picture takes 0.8 s to refuse on the development machine, where 500 took 3.6 s.
     static constexpr int kMostScans = 100;
+    // What TPictureError says of a picture with more than kMostScans scans.
+    static std::string TooManyScansMessage();
 
     // How many decodes this process has made so far: pictures loaded from an unchanged file
     // decode once between them, which only this count can show.

@@ -60,7 +60,7 @@ std::string ErrorGloss(const TPictureCheck::TState& state) {
         return ": файл больше " + std::to_string(TPictureFile::kMostBytes / kMiB) +
                " МиБ, а таких больших картинок программа не читает";
     }
-    if (state.error == "JPEG error: more than " + std::to_string(TPicture::kMostScans) + " scans") {
+    if (state.error == TPicture::TooManyScansMessage()) {
         return ": в этом JPEG больше " + std::to_string(TPicture::kMostScans) +
                " проходов, и программа его не рисует; " + kAddInTeacherWindow;
     }
