@@ -66,8 +66,9 @@ std::vector<TFileFix> FixFolder(const std::filesystem::path& folder) {
         }
         TFileFix file{*taskFile, {}, {}, false, ""};
         if (read == TRead::TooLarge) {
-            file.unfixed.push_back(
-                {0, "файл больше 1 МБ: это не файл заданий, и он не исправлялся"});
+            file.unfixed.push_back({0, "файл больше " +
+                                           std::to_string(kLargestFixedFile / (1024 * 1024)) +
+                                           " МБ: это не файл заданий, и он не исправлялся"});
             files.push_back(std::move(file));
             continue;
         }

@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -58,7 +59,8 @@ std::optional<std::string> ReadBytes(const std::string& path) {
         throw fail("это не обычный файл");
     }
     if (facts.st_size > kLargestEdited) {
-        throw fail("он больше 1 МиБ, это не похоже на файл заданий");
+        throw fail("он больше " + std::to_string(kLargestEdited / (1024 * 1024)) +
+                   " МиБ, это не похоже на файл заданий");
     }
     std::string bytes;
     const int error = ReadBlocks(fd, [&](const char* block, std::size_t size) {
