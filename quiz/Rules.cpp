@@ -2,6 +2,7 @@
 
 #include "quiz/Errors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -27,6 +28,10 @@ std::optional<std::string> TaskFileFor(const std::string& caption) {
 
 std::string PictureFileFor(std::int32_t answered) {
     return answered == 0 ? "ris/1.jpg" : "ris/" + std::to_string(answered) + ".jpg";
+}
+
+std::int32_t LastPictureFor(std::int32_t questions) {
+    return questions <= 0 ? 0 : std::max<std::int32_t>(1, questions - 1);
 }
 
 std::optional<std::int32_t> ExpectedResult(const std::string& sign, std::int32_t first,

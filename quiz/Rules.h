@@ -16,6 +16,9 @@ std::optional<std::string> TaskFileFor(const std::string& caption);
 // The picture of the question shown after `answered` answers: "ris/1.jpg" for the first, then
 // "ris/<answered>.jpg".
 std::string PictureFileFor(std::int32_t answered);
+// The number of the last picture a run of `questions` questions shows, which shows every number
+// from 1 up to it: the last question comes after questions - 1 answers. 0 for no questions.
+std::int32_t LastPictureFor(std::int32_t questions);
 // The expected result by sign, wrapping on overflow; throws TArithmeticError for a divisor 0 and
 // for -2147483648 : -1; nullopt for a sign that is none of the four.
 std::optional<std::int32_t> ExpectedResult(const std::string& sign, std::int32_t first,

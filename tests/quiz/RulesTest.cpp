@@ -29,6 +29,14 @@ TEST(RulesTest, PictureOfTheQuestionAfterSomeAnswers) {
     EXPECT_EQ(PictureFileFor(15), "ris/15.jpg");
 }
 
+TEST(RulesTest, LastPictureOfARun) {
+    EXPECT_EQ(LastPictureFor(0), 0);
+    EXPECT_EQ(LastPictureFor(1), 1);
+    EXPECT_EQ(LastPictureFor(2), 1);
+    EXPECT_EQ(LastPictureFor(3), 2);
+    EXPECT_EQ(LastPictureFor(13), 12);
+}
+
 struct TResultCase {
     const char* name;
     std::string sign;

@@ -1,5 +1,8 @@
 #include "Report.h"
 
+#include "quiz/Rules.h"
+
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -19,12 +22,8 @@ std::string FindingLine(const std::string& path, const TFinding& finding) {
 }
 
 std::string PicturesNeeded(int questions) {
-    if (questions == 0) {
-        return "";
-    }
-    // Question n shows picture n - 1, and the first two questions share the first picture.
-    const int last = questions > 1 ? questions - 1 : 1;
-    return last == 1 ? ", картинка 1.jpg" : ", картинки 1.jpg–" + std::to_string(last) + ".jpg";
+    const std::string shown = PicturesShown(questions);
+    return shown.empty() ? shown : ", " + shown;
 }
 
 std::string LevelHeading(const TLevelSummary& level) {
@@ -41,6 +40,14 @@ std::string LevelHeading(const TLevelSummary& level) {
 }
 
 } // namespace
+
+std::string PicturesShown(int questions) {
+    const std::int32_t last = LastPictureFor(questions);
+    if (last == 0) {
+        return "";
+    }
+    return last == 1 ? "картинка 1.jpg" : "картинки 1.jpg–" + std::to_string(last) + ".jpg";
+}
 
 TReport::TReport(std::ostream& out, bool quiet)
     : out(out), quiet(quiet), indent(quiet ? "" : "    ") {}

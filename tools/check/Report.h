@@ -5,6 +5,10 @@
 #include <optional>
 #include <string>
 
+// The numbered pictures that a level of `questions` questions shows, as the report names them
+// after the level: "картинка 1.jpg", "картинки 1.jpg–5.jpg"; "" for no questions.
+std::string PicturesShown(int questions);
+
 // Prints what the checks find as they find it, one finding a line, grouped by file and level,
 // and tells whether anything would stop or mislead a run.
 class TReport : public TCheckSink {

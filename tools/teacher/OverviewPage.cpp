@@ -3,6 +3,7 @@
 #include "picture/Picture.h"
 #include "quiz/Boards.h"
 #include "quiz/Rules.h"
+#include "tools/check/Report.h"
 #include "windows/QtImage.h"
 
 #include <QDir>
@@ -37,26 +38,6 @@ QString LevelText(const TCheckedLevel& level) {
         text += QStringLiteral(", знак «%1»").arg(QString::fromStdString(level.sign));
     }
     return text;
-}
-
-// The last numbered picture a level's run shows, by the program's own rule; a run shows every
-// number from 1 up to it. 0 for a level without questions.
-int LastPictureShown(const TCheckedLevel& level) {
-    if (level.questions <= 0) {
-        return 0;
-    }
-    const std::string last = PictureFileFor(level.questions - 1);
-    return QFileInfo(QString::fromStdString(last)).baseName().toInt();
-}
-
-QString PicturesText(int last) {
-    if (last == 0) {
-        return {};
-    }
-    if (last == 1) {
-        return QStringLiteral("картинка 1.jpg");
-    }
-    return QStringLiteral("картинки 1.jpg–%1.jpg").arg(last);
 }
 
 QIcon Thumbnail(const QString& path, const QStyle& style, QString& problem) {
@@ -176,8 +157,8 @@ void TOverviewPage::Show(const QString& folder, const std::vector<TCheckedFile>&
                 continue;
             }
             QString text = LevelText(level);
-            if (const QString shown = PicturesText(LastPictureShown(level)); !shown.isEmpty()) {
-                text += QStringLiteral(", ") + shown;
+            if (const std::string shown = PicturesShown(level.questions); !shown.empty()) {
+                text += QStringLiteral(", ") + QString::fromStdString(shown);
             }
             auto* levelItem = new QTreeWidgetItem(
                 fileItem, {text, level.found ? QString::number(level.markerLine) : QString()});
@@ -197,7 +178,7 @@ void TOverviewPage::ShowPictures(const QString& folder, const std::vector<TCheck
     int shown = 0;
     for (const TCheckedFile& file : files) {
         for (const TCheckedLevel& level : file.levels) {
-            shown = std::max(shown, LastPictureShown(level));
+            shown = std::max(shown, LastPictureFor(level.questions));
         }
     }
     std::set<int> numbers;
