@@ -18,7 +18,7 @@ public:
     // relative: a path inside the folder. Makes the folders on the way and puts a new file in
     // place of whatever stood there, as an editor saves: a reader holding the old file keeps it.
     void Write(const std::filesystem::path& relative, std::string_view bytes) const;
-    // A 41 x 41 picture of one colour, a cell's size.
+    // A picture of one colour as large as a cell, kCellSide x kCellSide.
     void WritePicture(const std::filesystem::path& relative, TRgb colour) const;
     // Copies a file from outside the folder, such as a committed fixture.
     void Copy(const std::filesystem::path& source, const std::filesystem::path& relative) const;
