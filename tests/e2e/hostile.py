@@ -369,11 +369,14 @@ def test(session, arguments):
     wider("6", "row 6, tap", "row 1, Start")  # it quotes the path
     check(program.cell(tile) == before, "row 6: the tile changed")
 
-    # 7: a link to /dev/zero is no regular file, so no picture to show at Start.
+    # 7: a link to /dev/zero is no regular file, so no picture to show at Start; a tap, which
+    # tests nothing first, opens it and refuses it.
     folder.standard(pictures=())
     folder.link("1.jpg", "/dev/zero")
     row("7", "Start", program.start)
     check_panel5("7", FIRST_PICTURE_MISSING)
+    row("7", "tap", lambda: program.tap(tile), NOT_REGULAR % folder.path("1.jpg"))
+    wider("7", "row 7, tap", "row 1, Start")
 
     # 7, 11: pictures that are no pictures: read at most 64 MiB of, and refused; the box quotes
     # the path, so it is wider than row 1's, as "std::bad_alloc" would not be.
