@@ -10,8 +10,8 @@ fails as it would on a machine out of memory.
 After each step the window must answer within a watchdog: the error box expected comes up and
 closes on Enter, or no box comes and a menu's drop-down opens and closes again; the program must
 still run with its window mapped, and Ok, the cells, Panel5 and Panel8 must show what the step
-leaves. Sparse files keep the disk free (each is checked to take no room): nothing here writes
-more than 40 MB.
+leaves. Sparse files keep the disk free (each is checked to take no room): no file here holds
+more than the 30 MB of APP segments.
 """
 
 import os
