@@ -4,6 +4,7 @@
 
 #include "QuestionPictures.h"
 #include "WindowPictures.h"
+#include "quiz/Rules.h"
 #include "windows/BuiltInPictureFiles.h"
 
 #include <QByteArray>
@@ -69,11 +70,13 @@ void Generate(const QDir& top) {
     WriteJpeg(PaintBackground(), windows.filePath(kBackgroundPictureFile.name));
     WriteJpeg(PaintLeaf(kLeafPictureFile.width, false), windows.filePath(kLeafPictureFile.name));
 
+    // The sample data folder is data/ris, under the names the program reads.
+    const QDir data(top.filePath("data"));
     int number = 1;
     for (const QImage& picture : QuestionPictures()) {
-        WriteJpeg(picture, top.filePath(QStringLiteral("data/ris/%1.jpg").arg(number++)));
+        WriteJpeg(picture, data.filePath(QString::fromStdString(PictureFileFor(number++))));
     }
-    WriteJpeg(PlaceholderPicture(), top.filePath("data/ris/icon.jpg"));
+    WriteJpeg(PlaceholderPicture(), data.filePath(QString::fromStdString(kPlaceholderFile)));
 
     for (int size : kIconSizes) {
         WritePng(
