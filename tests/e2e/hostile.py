@@ -127,12 +127,24 @@ class Program:
         self.display = display
         self.process = process
         self.work = wait_for(lambda: display.visible(WORK), 15, "the work window did not map")
-        time.sleep(0.5)
-        shot = display.shot(self.work)
-        self.menu_height = find_menu_height(shot)
         self.box_sizes = {}  # the error boxes' client areas by step
-        self.items = find_menu_items(shot, self.menu_height)
-        check(len(self.items) == 7, "menu bar captions at %s" % self.items)
+        found = []
+
+        def menu_bar_drawn():
+            # Under load the window maps a while before its menu bar shows all its captions.
+            shot = display.shot(self.work)
+            try:
+                found[:] = [find_menu_height(shot)]
+            except Failure:
+                return False
+            found.append(find_menu_items(shot, found[0]))
+            return len(found[1]) == 7
+
+        try:
+            wait_for(menu_bar_drawn, 15, "")
+        except Failure:
+            raise Failure("menu bar captions at %s" % (found[1:],))
+        self.menu_height, self.items = found
 
     def window(self):
         return Window(self.display.shot(self.work), self.menu_height)
