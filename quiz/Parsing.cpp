@@ -22,12 +22,41 @@ int HexValue(char c) {
 }
 
 // The 1-based position of the first occurrence, 0 when absent or when wanted is empty.
-std::size_t PositionOf(const std::string& line, const std::string& wanted) {
+std::size_t PositionOf(std::string_view line, std::string_view wanted) {
     if (wanted.empty()) {
         return 0;
     }
-    const std::size_t found = line.find(wanted);
-    return found == std::string::npos ? 0 : found + 1;
+    if (wanted.size() > 1) {
+        const std::size_t found = line.find(wanted);
+        return found == std::string_view::npos ? 0 : found + 1;
+    }
+    // Signs and "=" are one character, and questions short: a plain loop beats the search's setup.
+    if (line.size() <= 32) {
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == wanted[0]) {
+                return i + 1;
+            }
+        }
+        return 0;
+    }
+    const std::size_t found = line.find(wanted[0]);
+    return found == std::string_view::npos ? 0 : found + 1;
+}
+
+// Text of one to nine decimal digits, which no other rule reads otherwise and which cannot
+// overflow: the operands of nearly every question.
+std::optional<std::int32_t> ShortDecimal(std::string_view text) {
+    if (text.empty() || text.size() > 9) {
+        return std::nullopt;
+    }
+    std::int32_t value = 0;
+    for (char c : text) {
+        if (!IsDigit(c)) {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return value;
 }
 
 } // namespace
@@ -48,21 +77,34 @@ std::string ExpressionText(const std::string& line) {
 }
 
 std::pair<std::string, std::string> OperandTexts(const std::string& line, const std::string& sign) {
+    const auto [first, second] = OperandViews(line, sign);
+    return {std::string(first), std::string(second)};
+}
+
+std::pair<std::string_view, std::string_view> OperandViews(std::string_view line,
+                                                           std::string_view sign) {
     const std::size_t p = PositionOf(line, sign);
     const std::size_t e = PositionOf(line, "=");
-    std::string first = p == 0 ? std::string() : line.substr(0, p - 1);
-    std::string second;
+    const std::string_view first = p == 0 ? std::string_view() : line.substr(0, p - 1);
+    std::string_view second;
     // With no sign p is 0, and the second text is everything before the "=".
     if (e > p + 1) {
         second = line.substr(p, e - p - 1);
     }
-    return {std::move(first), std::move(second)};
+    return {first, second};
 }
 
-std::int32_t ParseInteger(const std::string& text) {
-    const auto fail = [&]() -> std::int32_t {
-        throw TConversionError("'" + text + "' is not a valid integer value");
-    };
+std::int32_t ParseInteger(std::string_view text) {
+    if (const std::optional<std::int32_t> value = ToInteger(text)) {
+        return *value;
+    }
+    throw TConversionError("'" + std::string(text) + "' is not a valid integer value");
+}
+
+std::optional<std::int32_t> ToInteger(std::string_view text) {
+    if (const std::optional<std::int32_t> value = ShortDecimal(text)) {
+        return value;
+    }
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') {
         ++i;
@@ -82,7 +124,7 @@ std::int32_t ParseInteger(const std::string& text) {
         i += 2;
     }
     if (i == text.size()) {
-        return fail();
+        return std::nullopt;
     }
     const std::uint64_t limit = hex ? 0xFFFFFFFFu : negative ? 2147483648u : 2147483647u;
     const unsigned base = hex ? 16 : 10;
@@ -90,11 +132,11 @@ std::int32_t ParseInteger(const std::string& text) {
     for (; i < text.size(); ++i) {
         const int digit = hex ? HexValue(text[i]) : IsDigit(text[i]) ? text[i] - '0' : -1;
         if (digit < 0) {
-            return fail();
+            return std::nullopt;
         }
         value = value * base + static_cast<unsigned>(digit);
         if (value > limit) {
-            return fail();
+            return std::nullopt;
         }
     }
     // Hexadecimal text is a 32-bit pattern that the sign then negates, wrapping like the pattern.

@@ -39,16 +39,17 @@ std::optional<std::int32_t> ExpectedResult(const std::string& sign, std::int32_t
     // Unsigned arithmetic wraps by definition; converting back is modular since C++20.
     const auto a = static_cast<std::uint32_t>(first);
     const auto b = static_cast<std::uint32_t>(second);
-    if (sign == "+") {
+    if (sign.size() != 1) {
+        return std::nullopt;
+    }
+    switch (sign[0]) {
+    case '+':
         return static_cast<std::int32_t>(a + b);
-    }
-    if (sign == "-") {
+    case '-':
         return static_cast<std::int32_t>(a - b);
-    }
-    if (sign == "*") {
+    case '*':
         return static_cast<std::int32_t>(a * b);
-    }
-    if (sign == ":") {
+    case ':':
         if (second == 0) {
             throw TArithmeticError("Division by zero");
         }
@@ -56,8 +57,9 @@ std::optional<std::int32_t> ExpectedResult(const std::string& sign, std::int32_t
             throw TArithmeticError("Integer overflow");
         }
         return first / second;
+    default:
+        return std::nullopt;
     }
-    return std::nullopt;
 }
 
 std::string MarkFor(std::int32_t right, std::int32_t answered) {
