@@ -12,13 +12,11 @@ bool LooksLikeQuestion(const std::string& line) {
            line.find('=') != std::string::npos;
 }
 
-// Whether the line is `wanted` with blanks or tabs anywhere in it; no copy of a long line.
-// A marker or its look-alikes, with blanks or tabs before them, begin with one of these.
 bool MayLookLikeMarker(const std::string& line) {
-    return !line.empty() && (line[0] == ' ' || line[0] == '\t' || line[0] == 'N' ||
-                             line[0] == '#' || line[0] == kMarkerSign[0]);
+    return !line.empty() && TLevelLayout::MayBeginMarker(line[0]);
 }
 
+// Whether the line is `wanted` with blanks or tabs anywhere in it; no copy of a long line.
 bool EqualsWithoutBlanks(const std::string& line, const std::string& wanted) {
     std::size_t matched = 0;
     for (char c : line) {

@@ -14,6 +14,16 @@ public:
     // Every line of the file, in order; number counts from 1. Returns what the line is to this
     // level.
     TRole Line(int number, const std::string& line);
+    // Whether Line would return Other and change nothing, as a glance at the line's first byte
+    // tells: most lines of a large file belong to another level's section.
+    bool Passes(const std::string& line) const {
+        return state == TState::Done ||
+               (state == TState::Searching && (line.empty() || !MayBeginMarker(line[0])));
+    }
+    // A marker or its look-alikes, with blanks or tabs before them, begin with one of these.
+    static bool MayBeginMarker(char c) {
+        return c == ' ' || c == '\t' || c == 'N' || c == '#' || c == '\xE2';
+    }
     // After the last line; lines: how many there were.
     void End(int lines);
 

@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -21,7 +22,11 @@ const std::string kMarkerSign = "№";
 const std::string kAddInTeacherWindow =
     "добавьте её заново в окне «Тиквара: задания» (tikvara-teacher)";
 
-std::optional<std::string> ConversionMessage(const std::string& text) {
+// The engine's own message for a text it refuses; nullopt for a number.
+std::optional<std::string> ConversionMessage(std::string_view text) {
+    if (ToInteger(text)) {
+        return std::nullopt;
+    }
     try {
         ParseInteger(text);
     } catch (const TConversionError& error) {
@@ -44,13 +49,13 @@ std::int64_t TrueResult(char sign, std::int64_t first, std::int64_t second) {
     }
 }
 
-std::optional<std::int32_t> WrittenResult(const std::string& line) {
-    std::string rest = line.substr(line.find('=') + 1);
-    rest.erase(rest.find_last_not_of(" \t") + 1);
-    if (rest.empty() || ConversionMessage(rest)) {
+std::optional<std::int32_t> WrittenResult(std::string_view line) {
+    std::string_view rest = line.substr(line.find('=') + 1);
+    rest = rest.substr(0, rest.find_last_not_of(" \t") + 1);
+    if (rest.empty()) {
         return std::nullopt;
     }
-    return ParseInteger(rest);
+    return ToInteger(rest);
 }
 
 // The picture errors that name the program's bounds, in the teacher's words.
@@ -96,7 +101,7 @@ void TSectionCheck::Question(int number, const std::string& line, bool cut, std:
     if (questions == 2 && firstPicturePending) {
         ReportFirstPicture();
     }
-    if (line == marker) {
+    if (line.size() == marker.size() && line[0] == marker[0] && line == marker) {
         Add(TSeverity::Warning, number, LaterMarkerText(marker, markerLine));
     }
     if (questions == 1) {
@@ -159,18 +164,19 @@ void TSectionCheck::End(bool atEndOfFile) {
 }
 
 void TSectionCheck::CheckOperands(int number, const std::string& line) {
-    const auto [firstText, secondText] = OperandTexts(line, sign);
+    const auto [firstText, secondText] = OperandViews(line, sign);
+    const std::string_view texts[2] = {firstText, secondText};
     std::int32_t operands[2] = {0, 0};
-    const std::string* texts[2] = {&firstText, &secondText};
     for (int i = 0; i < 2; ++i) {
-        try {
-            operands[i] = ParseInteger(*texts[i]);
-        } catch (const TConversionError& error) {
-            const TCut cut{line, sign, signAssumed ? 0 : markerLine + 1, number == markerLine + 1};
-            Add(TSeverity::Error, number,
-                QuotedMessage(error.what()) + " — " + WhyNotANumber(cut, *texts[i], i == 0));
-            return;
+        if (const std::optional<std::int32_t> value = ToInteger(texts[i])) {
+            operands[i] = *value;
+            continue;
         }
+        const TCut cut{line, sign, signAssumed ? 0 : markerLine + 1, number == markerLine + 1};
+        Add(TSeverity::Error, number,
+            QuotedMessage(ConversionMessage(texts[i]).value_or("")) + " — " +
+                WhyNotANumber(cut, std::string(texts[i]), i == 0));
+        return;
     }
     CheckResult(number, line, operands[0], operands[1]);
 }
@@ -190,7 +196,9 @@ void TSectionCheck::CheckResult(int number, const std::string& line, std::int32_
     if (!expected) {
         return;
     }
-    const std::int64_t exact = TrueResult(sign[0], first, second);
+    // Only the four one-character signs have a result.
+    const char op = sign[0];
+    const std::int64_t exact = TrueResult(op, first, second);
     const auto result = [&] { return std::to_string(*expected); };
     if (exact != *expected) {
         Add(TSeverity::Error, number,
@@ -208,7 +216,7 @@ void TSectionCheck::CheckResult(int number, const std::string& line, std::int32_
                 " больше 24: плиток 24, и ребёнку придётся нажимать некоторые "
                 "плитки повторно");
     }
-    if (sign == ":" && first % second != 0) {
+    if (op == ':' && first % second != 0) {
         Add(TSeverity::Warning, number,
             Quoted(std::to_string(first) + ":" + std::to_string(second)) +
                 " делится с остатком: программа ждёт целую часть, " + result() +

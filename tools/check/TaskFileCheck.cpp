@@ -71,7 +71,9 @@ void TTaskFileCheck::Run(TCheckSink& sink) {
             const std::string line = reader.NextLine();
             ++number;
             for (TLevelWalk& walk : walks) {
-                Walk(walk, number, line, reader);
+                if (!walk.layout.Passes(line)) {
+                    Walk(walk, number, line, reader);
+                }
             }
         }
         for (TLevelWalk& walk : walks) {
