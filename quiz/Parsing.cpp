@@ -21,14 +21,18 @@ int HexValue(char c) {
     return -1;
 }
 
+// The 1-based position of a found offset, 0 for none.
+std::size_t Position(std::size_t found) { return found == std::string_view::npos ? 0 : found + 1; }
+
+// Kept out of the short path below, so that the path taken for every question stays small.
+[[gnu::noinline]] std::size_t PositionOfText(std::string_view line, std::string_view wanted) {
+    return Position(line.find(wanted));
+}
+
 // The 1-based position of the first occurrence, 0 when absent or when wanted is empty.
 std::size_t PositionOf(std::string_view line, std::string_view wanted) {
-    if (wanted.empty()) {
-        return 0;
-    }
-    if (wanted.size() > 1) {
-        const std::size_t found = line.find(wanted);
-        return found == std::string_view::npos ? 0 : found + 1;
+    if (wanted.size() != 1) {
+        return wanted.empty() ? 0 : PositionOfText(line, wanted);
     }
     // Signs and "=" are one character, and questions short: a plain loop beats the search's setup.
     if (line.size() <= 32) {
@@ -39,8 +43,7 @@ std::size_t PositionOf(std::string_view line, std::string_view wanted) {
         }
         return 0;
     }
-    const std::size_t found = line.find(wanted[0]);
-    return found == std::string_view::npos ? 0 : found + 1;
+    return Position(line.find(wanted[0]));
 }
 
 // Text of one to nine decimal digits, which no other rule reads otherwise and which cannot

@@ -79,6 +79,10 @@ bool TPictureCheck::IsMissing(std::int32_t number) const {
 }
 
 std::optional<std::string> TPictureCheck::SameNumber(std::int32_t number) const {
+    // Nearly every folder has none, and a level of millions of questions asks for each.
+    if (otherNames.empty()) {
+        return std::nullopt;
+    }
     const auto found = otherNames.find(static_cast<std::size_t>(number == 0 ? 1 : number));
     if (number < 0 || found == otherNames.end()) {
         return std::nullopt;

@@ -50,12 +50,16 @@ std::int64_t TrueResult(char sign, std::int64_t first, std::int64_t second) {
 }
 
 std::optional<std::int32_t> WrittenResult(std::string_view line) {
-    std::string_view rest = line.substr(line.find('=') + 1);
-    rest = rest.substr(0, rest.find_last_not_of(" \t") + 1);
-    if (rest.empty()) {
+    // With no "=" the text is the whole line, as npos + 1 is 0.
+    const std::size_t from = line.find('=') + 1;
+    std::size_t end = line.size();
+    while (end > from && (line[end - 1] == ' ' || line[end - 1] == '\t')) {
+        --end;
+    }
+    if (end <= from) {
         return std::nullopt;
     }
-    return ToInteger(rest);
+    return ToInteger(line.substr(from, end - from));
 }
 
 // The picture errors that name the program's bounds, in the teacher's words.
@@ -222,6 +226,19 @@ void TSectionCheck::CheckResult(int number, const std::string& line, std::int32_
                 " делится с остатком: программа ждёт целую часть, " + result() +
                 ", а остаток отбрасывает");
     }
+    // Both fit their boards nearly always, which one test tells.
+    if (first < 0 || first > kOperandCells || second < 0 || second > kOperandCells) {
+        ReportOperandBoards(number, first, second);
+    }
+    if (const std::optional<std::int32_t> written = WrittenResult(line);
+        written && *written != *expected) {
+        Add(TSeverity::Warning, number,
+            "после «=» записано " + std::to_string(*written) + ", а программа ждёт ответ " +
+                result());
+    }
+}
+
+void TSectionCheck::ReportOperandBoards(int number, std::int32_t first, std::int32_t second) {
     const std::pair<const char*, std::int32_t> operands[] = {{"первое", first}, {"второе", second}};
     for (const auto& [which, value] : operands) {
         if (value > kOperandCells) {
@@ -233,12 +250,6 @@ void TSectionCheck::CheckResult(int number, const std::string& line, std::int32_
                 std::string(which) + " число " + std::to_string(value) +
                     " меньше нуля: его доска останется пустой");
         }
-    }
-    if (const std::optional<std::int32_t> written = WrittenResult(line);
-        written && *written != *expected) {
-        Add(TSeverity::Warning, number,
-            "после «=» записано " + std::to_string(*written) + ", а программа ждёт ответ " +
-                result());
     }
 }
 

@@ -39,6 +39,7 @@ private:
     void CheckFirstQuestion(int number, const std::string& line);
     void CheckOperands(int number, const std::string& line);
     void CheckResult(int number, const std::string& line, std::int32_t first, std::int32_t second);
+    void ReportOperandBoards(int number, std::int32_t first, std::int32_t second);
     void CheckPicture(int number);
     void ReportFirstPicture();
     // question: within the section, from 1; line: its line in the file.
