@@ -275,6 +275,27 @@ def find_menu_items(shot, menu_height, scale=1):
     return items
 
 
+def wait_for_menu(display, window, scale=1, seconds=15):
+    """The window's screenshot, its menu bar's height and the extents of its 7 captions, once all
+    of them are drawn: under load a window maps a while before its menu bar shows its captions."""
+    found = []
+
+    def drawn():
+        shot = display.shot(window)
+        try:
+            height = find_menu_height(shot)
+        except Failure:
+            return False
+        found[:] = [shot, height, find_menu_items(shot, height, scale)]
+        return len(found[2]) == 7
+
+    try:
+        wait_for(drawn, seconds, "")
+    except Failure:
+        raise Failure("menu bar captions at %s" % (found[2:],))
+    return tuple(found)
+
+
 class Session:
     """What one test runs in: a temporary folder with a private runtime folder in it, and what it
     starts, stopped in the reverse order on close; a program's stderr is printed then."""

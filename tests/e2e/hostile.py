@@ -21,7 +21,7 @@ import subprocess
 import time
 
 from display import (ANSWER_CELLS, CELL_SIZE, OK_BUTTON, PANELS, WORK, Failure, Window,
-                     cell_place, check, find_menu_height, find_menu_items, main, near, wait_for)
+                     cell_place, check, main, near, wait_for, wait_for_menu)
 
 SCREEN = (1024, 768)
 BOX = "tikvara"  # the error box's caption: the program file's name
@@ -128,23 +128,7 @@ class Program:
         self.process = process
         self.work = wait_for(lambda: display.visible(WORK), 15, "the work window did not map")
         self.box_sizes = {}  # the error boxes' client areas by step
-        found = []
-
-        def menu_bar_drawn():
-            # Under load the window maps a while before its menu bar shows all its captions.
-            shot = display.shot(self.work)
-            try:
-                found[:] = [find_menu_height(shot)]
-            except Failure:
-                return False
-            found.append(find_menu_items(shot, found[0]))
-            return len(found[1]) == 7
-
-        try:
-            wait_for(menu_bar_drawn, 15, "")
-        except Failure:
-            raise Failure("menu bar captions at %s" % (found[1:],))
-        self.menu_height, self.items = found
+        _, self.menu_height, self.items = wait_for_menu(display, self.work)
 
     def window(self):
         return Window(self.display.shot(self.work), self.menu_height)

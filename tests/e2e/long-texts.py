@@ -8,8 +8,7 @@ running. Laid out whole, such texts crashed Qt's text layout or held the window 
 import os
 import time
 
-from display import (PANELS, WORK, Window, check, find_menu_height, find_menu_items, main,
-                     wait_for)
+from display import PANELS, WORK, Window, check, main, wait_for, wait_for_menu
 
 SCREEN = (1024, 768)
 BOX = "tikvara"  # the error box's caption: the program file's name
@@ -24,11 +23,7 @@ def test(session, arguments):
     display = session.display(SCREEN)
     process = session.start([arguments.program], cwd=folder, env=display.env)
     work = wait_for(lambda: display.visible(WORK), 15, "the work window did not map")
-    time.sleep(0.5)
-    shot = display.shot(work)
-    menu_height = find_menu_height(shot)
-    items = find_menu_items(shot, menu_height)
-    check(len(items) == 7, "menu bar captions at %s" % items)
+    _, menu_height, items = wait_for_menu(display, work)
 
     def choose(index):
         display.click(work, (items[index][0] + items[index][1]) // 2, menu_height // 2)

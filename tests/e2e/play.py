@@ -12,7 +12,7 @@ import subprocess
 import time
 
 from display import (CELL_SIZE, CLIENT, OK_BUTTON, PANELS, TITLE, WORK, Window, cell_place,
-                     check, find_menu_height, find_menu_items, main, near, wait_for)
+                     check, main, near, wait_for, wait_for_menu)
 
 SCREEN = (1024, 768)
 RED = (220, 30, 30)  # ris/1.jpg, the question picture
@@ -68,15 +68,10 @@ def play(program):
     wait_for(lambda: display.centred(work), 2, "the work window is not centred: %s" %
              (display.geometry(work),))
     (_, _, width, height), _ = display.geometry(work)
-    time.sleep(0.3)
-
-    shot = display.shot(work)
-    program.menu_height = find_menu_height(shot)
+    shot, program.menu_height, items = wait_for_menu(display, work)
     check(15 <= program.menu_height <= 40, "menu bar %d px high" % program.menu_height)
     check((width, height - program.menu_height) == CLIENT,
           "client area %dx%d below the menu bar" % (width, height - program.menu_height))
-    items = find_menu_items(shot, program.menu_height)
-    check(len(items) == 7, "menu bar captions at %s" % items)
     mh = program.menu_height
     square = cell_colour(shot, 25, mh)
     check(square[2] > square[0] + 30, "the cells do not start light blue: %s" % (square,))
