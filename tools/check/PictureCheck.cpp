@@ -73,23 +73,6 @@ TPictureCheck::TPictureCheck(std::filesystem::path folder) : folder(std::move(fo
     }
 }
 
-bool TPictureCheck::IsMissing(std::int32_t number) const {
-    const auto index = static_cast<std::size_t>(number == 0 ? 1 : number);
-    return listed && (number < 0 || index >= numbered.size() || !numbered[index]);
-}
-
-std::optional<std::string> TPictureCheck::SameNumber(std::int32_t number) const {
-    // Nearly every folder has none, and a level of millions of questions asks for each.
-    if (otherNames.empty()) {
-        return std::nullopt;
-    }
-    const auto found = otherNames.find(static_cast<std::size_t>(number == 0 ? 1 : number));
-    if (number < 0 || found == otherNames.end()) {
-        return std::nullopt;
-    }
-    return found->second;
-}
-
 TPictureCheck::TState& TPictureCheck::Check(const std::string& picture) {
     if (listed && !names.contains(picture)) {
         missing = {};

@@ -48,3 +48,20 @@ private:
     std::map<std::string, TState> seen;
     TState missing;
 };
+
+inline bool TPictureCheck::IsMissing(std::int32_t number) const {
+    const auto index = static_cast<std::size_t>(number == 0 ? 1 : number);
+    return listed && (number < 0 || index >= numbered.size() || !numbered[index]);
+}
+
+inline std::optional<std::string> TPictureCheck::SameNumber(std::int32_t number) const {
+    // Nearly every folder has none, and a level of millions of questions asks for each.
+    if (otherNames.empty()) {
+        return std::nullopt;
+    }
+    const auto found = otherNames.find(static_cast<std::size_t>(number == 0 ? 1 : number));
+    if (number < 0 || found == otherNames.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}

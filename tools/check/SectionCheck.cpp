@@ -1,6 +1,7 @@
 #include "SectionCheck.h"
 
 #include "PictureCheck.h"
+#include "QuickQuestion.h"
 #include "Quoting.h"
 #include "Reasons.h"
 #include "picture/Picture.h"
@@ -49,19 +50,6 @@ std::int64_t TrueResult(char sign, std::int64_t first, std::int64_t second) {
     }
 }
 
-std::optional<std::int32_t> WrittenResult(std::string_view line) {
-    // With no "=" the text is the whole line, as npos + 1 is 0.
-    const std::size_t from = line.find('=') + 1;
-    std::size_t end = line.size();
-    while (end > from && (line[end - 1] == ' ' || line[end - 1] == '\t')) {
-        --end;
-    }
-    if (end <= from) {
-        return std::nullopt;
-    }
-    return ToInteger(line.substr(from, end - from));
-}
-
 // The picture errors that name the program's bounds, in the teacher's words.
 std::string ErrorGloss(const TPictureCheck::TState& state) {
     constexpr std::int64_t kMiB = 1024 * 1024;
@@ -80,6 +68,19 @@ std::string ErrorGloss(const TPictureCheck::TState& state) {
 std::string PictureOf(int question) { return PictureFileFor(question == 1 ? 0 : question - 1); }
 
 } // namespace
+
+std::optional<std::int32_t> WrittenResult(std::string_view line) {
+    // With no "=" the text is the whole line, as npos + 1 is 0.
+    const std::size_t from = line.find('=') + 1;
+    std::size_t end = line.size();
+    while (end > from && (line[end - 1] == ' ' || line[end - 1] == '\t')) {
+        --end;
+    }
+    if (end <= from) {
+        return std::nullopt;
+    }
+    return ToInteger(line.substr(from, end - from));
+}
 
 std::string LaterMarkerText(const std::string& marker, int markerLine) {
     return "ещё одна метка " + Quoted(marker) + ": программа берёт только первую (строка " +
@@ -168,6 +169,14 @@ void TSectionCheck::End(bool atEndOfFile) {
 }
 
 void TSectionCheck::CheckOperands(int number, const std::string& line) {
+    if (sign.size() == 1) {
+        if (const std::optional<TQuickQuestion> quick = ReadQuickQuestion(line, sign[0])) {
+            if (!QuietResult(sign[0], *quick)) {
+                CheckResult(number, line, quick->first, quick->second);
+            }
+            return;
+        }
+    }
     const auto [firstText, secondText] = OperandViews(line, sign);
     const std::string_view texts[2] = {firstText, secondText};
     std::int32_t operands[2] = {0, 0};

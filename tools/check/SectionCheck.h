@@ -4,7 +4,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+
+// The number written after the first "=" of a question, blanks after it allowed; nullopt for
+// none or for a text that is no number.
+std::optional<std::int32_t> WrittenResult(std::string_view line);
 
 // The warning for a second marker of a level, at whatever line it stands.
 std::string LaterMarkerText(const std::string& marker, int markerLine);
