@@ -49,8 +49,8 @@ void Segment(std::vector<std::uint8_t>& bytes, std::uint8_t marker,
 
 std::vector<std::uint8_t> ScanBomb(int width, int height, int scans) {
     std::vector<std::uint8_t> bytes = {0xFF, 0xD8};
-    std::vector<std::uint8_t> table = {0x00};
-    table.insert(table.end(), 64, 1);
+    std::vector<std::uint8_t> table(65, 1); // table 0 of 8-bit steps, every step 1
+    table[0] = 0x00;
     Segment(bytes, 0xDB, table);
     // Progressive frame: 8 bits, one component of id 1, sampled 1 x 1, quantization table 0.
     Segment(bytes, 0xC2,
@@ -58,9 +58,10 @@ std::vector<std::uint8_t> ScanBomb(int width, int height, int scans) {
              std::uint8_t(width), 1, 1, 0x11, 0});
     // One Huffman code each, of one bit: a DC difference of 0, an end of block.
     for (const std::uint8_t tableClass : {0x00, 0x10}) {
-        std::vector<std::uint8_t> huffman = {tableClass, 1};
-        huffman.insert(huffman.end(), 15, 0);
-        huffman.push_back(0);
+        // The class, the counts of codes of 1 to 16 bits, and the one symbol, 0.
+        std::vector<std::uint8_t> huffman(18, 0);
+        huffman[0] = tableClass;
+        huffman[1] = 1;
         Segment(bytes, 0xC4, huffman);
     }
     Segment(bytes, 0xDA, {1, 1, 0x00, 0, 0, 0});
