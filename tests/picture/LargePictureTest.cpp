@@ -1,7 +1,7 @@
 // Pictures whose header promises more pixels than the program will decode. The fuzzer found the
 // first of these: 222 bytes whose header asks for a 10 GB image when the cell is first drawn.
-#include "tests/support/TestJpegs.h"
 #include "picture/Picture.h"
+#include "tests/support/TestJpegs.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "picture/Picture.h"
 #include "tests/picture/LoadError.h"
 #include "tests/support/BrokenFile.h"
+#include "tests/support/Child.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestJpegs.h"
 
@@ -27,32 +28,11 @@ const std::string kFixtures = TIKVARA_PICTURE_FIXTURES;
 // LoadError in a child process that an alarm ends: a load that blocks fails the test instead of
 // holding it.
 std::string LoadErrorWithin(const std::string& path, unsigned seconds) {
-    int pipe[2];
-    if (::pipe(pipe) != 0) {
-        return "(no pipe)";
+    const TChildEnd end = RunInChild([&] { return LoadError(path); }, seconds);
+    if (WIFSIGNALED(end.status)) {
+        return WTERMSIG(end.status) == SIGALRM ? "(hung)" : "(killed)";
     }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe[0]);
-        ::alarm(seconds);
-        const std::string error = LoadError(path);
-        (void)!::write(pipe[1], error.data(), error.size());
-        ::_exit(0);
-    }
-    ::close(pipe[1]);
-    std::string error;
-    char buffer[512];
-    ssize_t got;
-    while ((got = ::read(pipe[0], buffer, sizeof buffer)) > 0) {
-        error.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(pipe[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFSIGNALED(status)) {
-        return WTERMSIG(status) == SIGALRM ? "(hung)" : "(killed)";
-    }
-    return error;
+    return end.output;
 }
 
 std::string CannotOpen(const std::filesystem::path& path, const std::string& reason) {

@@ -1,8 +1,9 @@
 // A part of a picture, as a cell shows it: the same pixels as the whole picture has there, at a
 // cost that does not grow with the whole, and refused when the picture has more scans than any
 // real one.
-#include "tests/support/TestJpegs.h"
 #include "picture/Picture.h"
+#include "tests/support/Child.h"
+#include "tests/support/TestJpegs.h"
 
 #include <gtest/gtest.h>
 
@@ -172,13 +173,7 @@ TEST(ScanLimit, StopsTheLargestPictureSoon) {
 // The peak of a child process that decodes what the cells show of one 8192 x 8192 picture: the
 // whole would be 192 MiB.
 long PeakGrowthKiB(const std::vector<std::uint8_t>& bytes) {
-    int pipe[2];
-    if (::pipe(pipe) != 0) {
-        return -1;
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe[0]);
+    const TChildEnd end = RunInChild([&] {
         const TPicture picture = TPicture::FromBytes(bytes);
         rusage before{};
         ::getrusage(RUSAGE_SELF, &before);
@@ -186,18 +181,9 @@ long PeakGrowthKiB(const std::vector<std::uint8_t>& bytes) {
         picture.Part({4075, 4075, 41, 41});
         rusage after{};
         ::getrusage(RUSAGE_SELF, &after);
-        const long growth = after.ru_maxrss - before.ru_maxrss;
-        (void)!::write(pipe[1], &growth, sizeof growth);
-        ::_exit(0);
-    }
-    ::close(pipe[1]);
-    long growth = -1;
-    if (::read(pipe[0], &growth, sizeof growth) != sizeof growth) {
-        growth = -1;
-    }
-    ::close(pipe[0]);
-    ::waitpid(child, nullptr, 0);
-    return growth;
+        return std::to_string(after.ru_maxrss - before.ru_maxrss);
+    });
+    return end.output.empty() ? -1 : std::stol(end.output);
 }
 
 TEST(PicturePart, OfTheLargestPictureTakesLittleMemory) {

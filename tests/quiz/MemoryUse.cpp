@@ -1,5 +1,7 @@
 #include "MemoryUse.h"
 
+#include "tests/support/Child.h"
+
 #include <fstream>
 #include <malloc.h>
 #include <sstream>
@@ -20,29 +22,10 @@ std::int64_t StatusBytes(const std::string& field) {
     return -1;
 }
 
-void WriteAll(int to, const std::string& text) {
-    const char* next = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t wrote = ::write(to, next, left);
-        if (wrote <= 0) {
-            return;
-        }
-        next += wrote;
-        left -= static_cast<std::size_t>(wrote);
-    }
-}
-
 } // namespace
 
 TMemoryUse MeasureInChild(const std::function<std::string()>& body) {
-    int channel[2];
-    if (::pipe(channel) != 0) {
-        return {"no pipe"};
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
+    const TChildEnd end = RunInChild([&] {
         std::string report;
         // Memory the test process freed but the allocator kept would serve body without being
         // counted.
@@ -64,23 +47,12 @@ TMemoryUse MeasureInChild(const std::function<std::string()>& body) {
         } else {
             report = "0 0 the peak cannot be reset";
         }
-        WriteAll(channel[1], report);
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    std::string report;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(channel[0], buffer, sizeof buffer)) > 0) {
-        report.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+        return report;
+    });
     TMemoryUse use;
-    std::istringstream fields(report);
+    std::istringstream fields(end.output);
     if (!(fields >> use.peak >> use.after)) {
-        return {"the child died: status " + std::to_string(status)};
+        return {"the child died: status " + std::to_string(end.status)};
     }
     fields.get();
     std::getline(fields, use.outcome, '\0');

@@ -1,11 +1,11 @@
 #include "quiz/Quiz.h"
 #include "CaseName.h"
 #include "FakeQuizView.h"
-#include "Unprivileged.h"
 #include "Watchdog.h"
 #include "quiz/Errors.h"
 #include "quiz/TaskReader.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "quiz/TaskReader.h"
 #include "CaseName.h"
-#include "Unprivileged.h"
 #include "quiz/Errors.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 

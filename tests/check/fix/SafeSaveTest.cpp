@@ -1,7 +1,7 @@
 #include "tools/check/SafeSave.h"
 #include "CaseName.h"
-#include "Unprivileged.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Unprivileged.h"
 #include "tools/check/TaskFileSave.h"
 
 #include <gtest/gtest.h>
