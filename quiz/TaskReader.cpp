@@ -155,6 +155,9 @@ int TTaskReader::ReadBlock(bool overHoles) noexcept {
     pos = 0;
     length = static_cast<std::size_t>(got - past);
     endOfFile = got == 0 || readOffset >= fileSize;
+    if (watch && length > 0) {
+        watch(std::string_view(block.get(), length));
+    }
     if (overHoles && !endOfFile && AllZero(block.get(), length)) {
         SkipHole();
     }
@@ -340,6 +343,11 @@ void TTaskReader::ReadLine(std::string& line, std::size_t limit) {
 std::string TTaskReader::NextLine() {
     // Read straight into the text returned, so that the line is never copied.
     std::string line;
+    NextLine(line);
+    return line;
+}
+
+void TTaskReader::NextLine(std::string& line) {
     try {
         ReadLine(line, lineLimit);
     } catch (const std::bad_alloc&) {
@@ -349,7 +357,6 @@ std::string TTaskReader::NextLine() {
         ReadLineText(line, lineLimit);
         ThrowFileError(ENOMEM);
     }
-    return line;
 }
 
 bool TTaskReader::FindSection(char levelDigit) { return FindSection(std::string(1, levelDigit)); }

@@ -2,9 +2,12 @@
 #include "quiz/Cp1251Decoder.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
+#include <utility>
 
 // The most of a line's bytes that the reader holds. No question a teacher writes comes near it;
 // a longer line is a faulty question, of which only this much is held, so that what the quiz,
@@ -35,12 +38,21 @@ public:
     // memory. Throws TTaskFileError when the file cannot be read, when no file is open, and when
     // memory runs out, in which case the line is passed over.
     std::string NextLine();
+    // The same into `line`, whose memory is kept from one line to the next: a caller that reads a
+    // whole file allocates nothing per line.
+    void NextLine(std::string& line);
     // Whether the line that NextLine returned last was cut at the limit.
     bool LineCut() const { return cut; }
     std::size_t LineLimit() const { return lineLimit; }
     bool FindSection(char levelDigit);
     // The marker is "№" followed by level, whatever UTF-8 text that is (also none).
     bool FindSection(const std::string& level);
+    // Called with each block's bytes as the reader reads them, in the file's order, from the next
+    // Open on: what the lines no longer show, the CRs and the text after a Ctrl-Z, is seen without
+    // reading the file twice. Where the reader passes over a sparse file's hole, a run of NUL
+    // bytes comes shortened, never to none. The watch must not throw.
+    using TBlockWatch = std::function<void(std::string_view bytes)>;
+    void WatchBlocks(TBlockWatch watch) { this->watch = std::move(watch); }
 
 private:
     static constexpr std::size_t kBlockSize = 64 * 1024;
@@ -80,4 +92,5 @@ private:
     std::size_t taken = 0;
     bool cut = false;
     TCp1251Decoder decoder;
+    TBlockWatch watch;
 };

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -113,6 +115,39 @@ TEST(TaskReaderBoundsTest, HoleOfGigabytesIsOneCutLine) {
     EXPECT_TRUE(reader.AtEnd());
     EXPECT_EQ(reader.NextLine(), "");
     EXPECT_FALSE(reader.LineCut());
+}
+
+// What the watch is told of the hole: its NUL bytes, fewer than the hole holds but some, after
+// the file's own bytes.
+TEST(TaskReaderBoundsTest, WatchSeesAHoleShortenedNeverToNone) {
+    TTempFolder folder;
+    const std::string head = "\xB9"
+                             "1\n1+1=\n";
+    BreakFile(folder.Path() / "slog.plv", TBrokenFile::Oversized, head);
+    const TWatchdog watchdog(kWatchdogSeconds);
+    TTaskReader reader;
+    std::string seenHead;
+    std::uintmax_t zeros = 0;
+    bool zeroThenText = false;
+    reader.WatchBlocks([&](std::string_view bytes) {
+        for (const char byte : bytes) {
+            if (byte == '\0') {
+                ++zeros;
+            } else if (zeros > 0) {
+                zeroThenText = true;
+            } else {
+                seenHead += byte;
+            }
+        }
+    });
+    reader.Open("slog.plv");
+    while (!reader.AtEnd()) {
+        reader.NextLine();
+    }
+    EXPECT_EQ(seenHead, head);
+    EXPECT_FALSE(zeroThenText);
+    EXPECT_GT(zeros, 0u);
+    EXPECT_LT(zeros, kOversizedBytes - head.size());
 }
 
 struct TCutLine {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <vector>
 
@@ -76,6 +77,39 @@ TEST_P(TLinesTest, ReadsTheLinesThenEmptyText) {
     EXPECT_EQ(reader.NextLine(), "");
     EXPECT_EQ(reader.NextLine(), "");
     EXPECT_TRUE(reader.AtEnd());
+}
+
+// Into one string that still holds a longer line than any of the case's, as a caller reusing it
+// would hand it over.
+TEST_P(TLinesTest, ReadsTheSameLinesIntoAReusedString) {
+    const TLinesCase& c = GetParam();
+    TTempFolder folder;
+    folder.Write("task.plv", c.bytes);
+    TTaskReader reader;
+    reader.Open("task.plv");
+    std::string line(3 * kBlock, 'x');
+    for (const std::string& expected : c.lines) {
+        reader.NextLine(line);
+        EXPECT_EQ(line, expected);
+    }
+    EXPECT_TRUE(reader.AtEnd());
+    reader.NextLine(line);
+    EXPECT_EQ(line, "");
+}
+
+// Every byte of the file comes to the watch once, in order, whatever the line rules drop.
+TEST_P(TLinesTest, WatchSeesEveryByteOnce) {
+    const TLinesCase& c = GetParam();
+    TTempFolder folder;
+    folder.Write("task.plv", c.bytes);
+    TTaskReader reader;
+    std::string seen;
+    reader.WatchBlocks([&seen](std::string_view bytes) { seen += bytes; });
+    reader.Open("task.plv");
+    while (!reader.AtEnd()) {
+        reader.NextLine();
+    }
+    EXPECT_EQ(seen, c.bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(LineRules, TLinesTest, testing::ValuesIn(kLinesCases),
