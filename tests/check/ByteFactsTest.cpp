@@ -1,16 +1,39 @@
 // The raw bytes' facts wherever they stand: the scan takes eight bytes at a time and the file a
-// block at a time, so a fact is tried at every place against a word's and a block's edges.
+// block at a time, so a fact is tried at every place against a word's and a block's edges. Each
+// file is scanned both ways the checker scans it: fed by the reader's blocks as it reads the
+// lines, and read on its own.
 #include "tools/check/ByteFacts.h"
+#include "quiz/TaskReader.h"
 #include "tests/support/TempFolder.h"
+#include "tools/check/ByteScan.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 constexpr int kBlock = 64 * 1024; // the scan's block
+
+bool operator==(const TByteFacts& a, const TByteFacts& b) {
+    return a.hasLf == b.hasLf && a.utf8MarkerLine == b.utf8MarkerLine &&
+           a.loneCrLine == b.loneCrLine && a.ctrlZLine == b.ctrlZLine;
+}
+
+TByteFacts FactsOf(const std::string& path) {
+    TByteScan scan;
+    TTaskReader reader;
+    reader.WatchBlocks([&scan](std::string_view bytes) { scan.Feed(bytes.data(), bytes.size()); });
+    reader.Open(path);
+    while (!reader.AtEnd()) {
+        reader.NextLine();
+    }
+    const TByteFacts alone = ScanBytes(path);
+    EXPECT_TRUE(scan.Facts() == alone);
+    return alone;
+}
 
 struct TFactCase {
     const char* name;
@@ -64,7 +87,7 @@ TEST(ByteFacts, EachFactAtEveryPlaceOnItsOwnLine) {
                 bytes += "1+2=\r\n";
             }
             folder.Write("t.plv", bytes);
-            const TByteFacts facts = ScanBytes((folder.Path() / "t.plv").string());
+            const TByteFacts facts = FactsOf((folder.Path() / "t.plv").string());
             const int expected = lines + 1;
             SCOPED_TRACE(std::string(c.name) + " at byte " + std::to_string(at));
             EXPECT_TRUE(facts.hasLf);
@@ -84,13 +107,13 @@ TEST(ByteFacts, OnlyTheFirstOfEachFactAndNoLfWithoutOne) {
                             : "1+2=\r\n";
     }
     folder.Write("t.plv", bytes);
-    const TByteFacts facts = ScanBytes((folder.Path() / "t.plv").string());
+    const TByteFacts facts = FactsOf((folder.Path() / "t.plv").string());
     EXPECT_EQ(facts.loneCrLine, 4);
     EXPECT_EQ(facts.ctrlZLine, 4);
     EXPECT_EQ(facts.utf8MarkerLine, 4);
 
     folder.Write("cr.plv", std::string(3 * kBlock, 'a') + "\r" + std::string(20, 'b'));
-    const TByteFacts crOnly = ScanBytes((folder.Path() / "cr.plv").string());
+    const TByteFacts crOnly = FactsOf((folder.Path() / "cr.plv").string());
     EXPECT_FALSE(crOnly.hasLf);
     EXPECT_EQ(crOnly.loneCrLine, 1);
 }

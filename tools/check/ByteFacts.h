@@ -11,5 +11,7 @@ struct TByteFacts {
     int ctrlZLine = 0;      // a Ctrl-Z after which the rest of the line is not read
 };
 
-// All zero when the file cannot be read: the reader reports that with the program's own words.
+// A reading of the file of its own, for when the reader's did not get to the end (the checker
+// takes the facts from the reader's blocks, see TByteScan). All zero when the file cannot be read:
+// the reader reports that with the program's own words.
 TByteFacts ScanBytes(const std::string& path);

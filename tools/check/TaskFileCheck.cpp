@@ -1,6 +1,7 @@
 #include "TaskFileCheck.h"
 
 #include "ByteFacts.h"
+#include "ByteScan.h"
 #include "CheckSink.h"
 #include "FileKind.h"
 #include "FolderFix.h"
@@ -20,6 +21,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -36,6 +38,11 @@ std::string OperationSign(const std::string& caption) {
         }
     }
     return "";
+}
+
+// The file was saved so that the program finds no marker in it at all.
+bool MarkersUnreadable(const TByteFacts& bytes) {
+    return bytes.utf8MarkerLine != 0 || (!bytes.hasLf && bytes.loneCrLine != 0);
 }
 
 void Found(TCheckSink& sink, char level, TSeverity severity, int line, std::string text) {
@@ -60,34 +67,19 @@ void TTaskFileCheck::Run(TCheckSink& sink) {
         sink.FileDone(false);
         return;
     }
-    std::array<TLevelWalk, 3> walks{TLevelWalk('1'), TLevelWalk('2'), TLevelWalk('3')};
+    TWalks walks{TLevelWalk('1'), TLevelWalk('2'), TLevelWalk('3')};
+    bool bytesChecked = false;
     try {
-        const TByteFacts bytes = ScanBytes(path);
+        const TByteFacts bytes = ReadLines(walks, path);
+        bytesChecked = true;
         CheckBytes(sink, bytes);
-        TTaskReader reader;
-        reader.Open(path);
-        int number = 0;
-        while (!reader.AtEnd()) {
-            const std::string line = reader.NextLine();
-            ++number;
-            for (TLevelWalk& walk : walks) {
-                if (!walk.layout.Passes(line)) {
-                    Walk(walk, number, line, reader);
-                }
-            }
-        }
-        for (TLevelWalk& walk : walks) {
-            walk.layout.End(number);
-            if (walk.section && walk.layout.endOfFile) {
-                walk.section->End(true);
-            }
-        }
-        const bool markersUnreadable =
-            bytes.utf8MarkerLine != 0 || (!bytes.hasLf && bytes.loneCrLine != 0);
         for (const TLevelWalk& walk : walks) {
-            CheckLevel(sink, walk, markersUnreadable);
+            CheckLevel(sink, walk, MarkersUnreadable(bytes));
         }
     } catch (const TTaskFileError& error) {
+        if (!bytesChecked) {
+            CheckBytesOfCutRead(sink, path);
+        }
         // The reader says so when memory ran out in the middle of a line.
         if (std::string(error.what()) == std::strerror(ENOMEM)) {
             Found(sink, 0, TSeverity::Error, 0, kOutOfMemory);
@@ -100,16 +92,56 @@ void TTaskFileCheck::Run(TCheckSink& sink) {
         sink.FileDone(false);
         return;
     } catch (const std::bad_alloc&) {
+        if (!bytesChecked) {
+            CheckBytesOfCutRead(sink, path);
+        }
         Found(sink, 0, TSeverity::Error, 0, kOutOfMemory);
         sink.FileDone(false);
         return;
     } catch (const std::exception& error) {
+        if (!bytesChecked) {
+            CheckBytesOfCutRead(sink, path);
+        }
         Found(sink, 0, TSeverity::Error, 0,
               "файл не удалось проверить до конца: " + QuotedMessage(error.what()));
         sink.FileDone(false);
         return;
     }
     sink.FileDone(true);
+}
+
+TByteFacts TTaskFileCheck::ReadLines(TWalks& walks, const std::string& path) {
+    TByteScan scan;
+    TTaskReader reader;
+    reader.WatchBlocks([&scan](std::string_view bytes) { scan.Feed(bytes.data(), bytes.size()); });
+    reader.Open(path);
+    std::string line;
+    int number = 0;
+    while (!reader.AtEnd()) {
+        reader.NextLine(line);
+        ++number;
+        for (TLevelWalk& walk : walks) {
+            if (!walk.layout.Passes(line)) {
+                Walk(walk, number, line, reader);
+            }
+        }
+    }
+    for (TLevelWalk& walk : walks) {
+        walk.layout.End(number);
+        if (walk.section && walk.layout.endOfFile) {
+            walk.section->End(true);
+        }
+    }
+    return scan.Facts();
+}
+
+void TTaskFileCheck::CheckBytesOfCutRead(TCheckSink& sink, const std::string& path) const {
+    // The error that cut the reading short follows and says what went wrong, also when this
+    // reading fails too.
+    try {
+        CheckBytes(sink, ScanBytes(path));
+    } catch (const std::exception&) {
+    }
 }
 
 std::unique_ptr<TSectionCheck> TTaskFileCheck::SectionCheck(const TLevelLayout& layout,
@@ -203,7 +235,9 @@ std::string TTaskFileCheck::FixAdvice() const {
 }
 
 void TTaskFileCheck::CheckBytes(TCheckSink& sink, const TByteFacts& bytes) const {
-    const std::string fix = FixAdvice();
+    // The advice reads and mends the whole file, which only the findings of unreadable markers
+    // need.
+    const std::string fix = MarkersUnreadable(bytes) ? FixAdvice() : "";
     if (bytes.utf8MarkerLine != 0) {
         Found(sink, 0, TSeverity::Error, bytes.utf8MarkerLine,
               "файл сохранён в UTF-8: «№» записан байтами E2 84 96, и программа не найдёт в нём "

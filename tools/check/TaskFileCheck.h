@@ -1,8 +1,10 @@
 #pragma once
+#include "ByteFacts.h"
 #include "CheckSink.h"
 #include "LevelLayout.h"
 #include "SectionCheck.h"
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,7 +12,6 @@
 
 class TPictureCheck;
 class TTaskReader;
-struct TByteFacts;
 
 // Walks one task file level by level the way Start and Answer walk it, with the engine's reader
 // and parsing, and hands every line that would stop or mislead a run to the sink as it is found.
@@ -36,11 +37,18 @@ private:
         bool overflowed = false;
     };
 
+    using TWalks = std::array<TLevelWalk, 3>;
+
+    // The one pass over the file's lines; returns what its raw bytes tell, seen on the way.
+    TByteFacts ReadLines(TWalks& walks, const std::string& path);
     std::unique_ptr<TSectionCheck> SectionCheck(const TLevelLayout& layout,
                                                 TSectionCheck::TEmit emit);
     void Walk(TLevelWalk& walk, int number, const std::string& line, const TTaskReader& reader);
     bool CheckKind(TCheckSink& sink, const std::string& path) const;
     void CheckBytes(TCheckSink& sink, const TByteFacts& bytes) const;
+    // The raw bytes' findings, read on their own, when reading the lines failed before the end:
+    // they come before the error, as they come before the levels' findings.
+    void CheckBytesOfCutRead(TCheckSink& sink, const std::string& path) const;
     // How to mend a file that the program cannot read for its encoding or line ends.
     std::string FixAdvice() const;
     void CheckLevel(TCheckSink& sink, const TLevelWalk& walk, bool markersUnreadable);

@@ -1,0 +1,97 @@
+#include "ByteScan.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr char kLf = '\n';
+constexpr char kCr = '\r';
+constexpr char kCtrlZ = '\x1A';
+constexpr char kUtf8MarkerLast = '\x96'; // of "№" in UTF-8, E2 84 96
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+
+// 0x80 in each byte of the word that equals byte, 0 in the others, exactly.
+std::uint64_t BytesEqual(std::uint64_t word, char byte) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+    const std::uint64_t t = word ^ (kOnes * static_cast<unsigned char>(byte));
+    return ~(((t & kLow7) + kLow7) | t | kLow7);
+}
+
+bool IsSpecial(char byte) {
+    return byte == kLf || byte == kCr || byte == kCtrlZ || byte == kUtf8MarkerLast;
+}
+
+} // namespace
+
+void TByteScan::Feed(const char* bytes, std::size_t size) {
+    std::size_t i = 0;
+    while (i < size) {
+        if (!afterCr && ctrlZLine == 0 && i + kWord < size && PassWord(bytes + i)) {
+            i += kWord;
+            continue;
+        }
+        const char byte = bytes[i];
+        // Most bytes are text that no fact is about: passed over with one test.
+        if (afterCr || ctrlZLine != 0 || IsSpecial(byte)) {
+            const char before1 = i >= 1 ? bytes[i - 1] : before[1];
+            const char before2 = i >= 2 ? bytes[i - 2] : i == 1 ? before[1] : before[0];
+            Take(byte, before1, before2);
+        }
+        ++i;
+    }
+    if (size >= 2) {
+        before[0] = bytes[size - 2];
+        before[1] = bytes[size - 1];
+    } else if (size == 1) {
+        before[0] = before[1];
+        before[1] = bytes[0];
+    }
+}
+
+// Takes the eight bytes at once when they hold nothing but text and line ends, which is nearly
+// always: no Ctrl-Z, no last byte of a UTF-8 "№", and no CR but before a CR or LF (the byte after
+// the word is looked at too, so the caller leaves one byte beyond it). afterCr then stays false:
+// the byte after a CR here is a CR or LF, which no fact is about.
+bool TByteScan::PassWord(const char* bytes) {
+    std::uint64_t word;
+    std::uint64_t next;
+    std::memcpy(&word, bytes, kWord);
+    std::memcpy(&next, bytes + 1, kWord);
+    const std::uint64_t lineEnds = BytesEqual(word, kLf);
+    const std::uint64_t faults =
+        BytesEqual(word, kCtrlZ) | BytesEqual(word, kUtf8MarkerLast) |
+        (BytesEqual(word, kCr) & ~(BytesEqual(next, kLf) | BytesEqual(next, kCr)));
+    if (faults != 0) {
+        return false;
+    }
+    if (lineEnds != 0) {
+        facts.hasLf = true;
+        // The top bit of each LF's byte, moved to its lowest and summed into the top byte.
+        line += static_cast<int>(((lineEnds >> 7) * kOnes) >> 56);
+    }
+    return true;
+}
+
+void TByteScan::Take(char byte, char before1, char before2) {
+    if (afterCr && byte != kLf && byte != kCr && facts.loneCrLine == 0) {
+        facts.loneCrLine = line;
+    }
+    afterCr = byte == kCr;
+    // Anything but a CR before the end of the Ctrl-Z's physical line is text that the reader
+    // skips, or a second Ctrl-Z that makes one more, empty, line.
+    if (ctrlZLine != 0 && byte != kCr) {
+        if (byte != kLf && facts.ctrlZLine == 0) {
+            facts.ctrlZLine = ctrlZLine;
+        }
+        ctrlZLine = 0;
+    }
+    if (byte == kLf) {
+        facts.hasLf = true;
+        ++line;
+    } else if (byte == kCtrlZ && facts.ctrlZLine == 0) {
+        ctrlZLine = line;
+    } else if (byte == kUtf8MarkerLast && before2 == '\xE2' && before1 == '\x84' &&
+               facts.utf8MarkerLine == 0) {
+        facts.utf8MarkerLine = line;
+    }
+}
