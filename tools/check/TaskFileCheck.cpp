@@ -217,10 +217,13 @@ std::string TTaskFileCheck::FixAdvice() const {
                " МиБ, и tikvara-check --fix его не правит";
     }
     // One command that keeps the file as it was beside it, safe for any folder name.
-    const std::string command = "командой tikvara-check --fix" +
-                                (shownFolder.empty() ? "" : " " + ShellWord(shownFolder.string())) +
-                                " (прежний файл останется рядом как " + name +
-                                ".bak) или в окне «Тиквара: задания» (tikvara-teacher)";
+    std::string command = "командой tikvara-check --fix";
+    if (!shownFolder.empty()) {
+        command += ' ';
+        command += ShellWord(shownFolder.string());
+    }
+    command += " (прежний файл останется рядом как " + name +
+               ".bak) или в окне «Тиквара: задания» (tikvara-teacher)";
     std::ifstream in(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const TTaskFileFix fixed = FixTaskFile(bytes);
