@@ -21,9 +21,46 @@ bool IsSpecial(char byte) {
     return byte == kLf || byte == kCr || byte == kCtrlZ || byte == kUtf8MarkerLast;
 }
 
+// Whether the block holds none of the bytes that a fact is about but LFs, and CRs each followed
+// by a CR or LF within it, which is what nearly every block of a task file holds. One plain pass
+// that looks at every byte the same way, so that the compiler can take many bytes at a time.
+bool IsQuiet(const char* bytes, std::size_t size) {
+    if (size == 0 || bytes[size - 1] == kCr) {
+        return false;
+    }
+    unsigned char faults = 0;
+    for (std::size_t i = 0; i + 1 < size; ++i) {
+        const char byte = bytes[i];
+        const char next = bytes[i + 1];
+        faults |= (byte == kCtrlZ) | (byte == kUtf8MarkerLast) |
+                  ((byte == kCr) & (next != kLf) & (next != kCr));
+    }
+    const char last = bytes[size - 1];
+    return (faults | (last == kCtrlZ) | (last == kUtf8MarkerLast)) == 0;
+}
+
+int CountLineEnds(const char* bytes, std::size_t size) {
+    int lineEnds = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        lineEnds += bytes[i] == kLf;
+    }
+    return lineEnds;
+}
+
 } // namespace
 
 void TByteScan::Feed(const char* bytes, std::size_t size) {
+    if (!afterCr && ctrlZLine == 0 && IsQuiet(bytes, size)) {
+        const int lineEnds = CountLineEnds(bytes, size);
+        facts.hasLf = facts.hasLf || lineEnds > 0;
+        line += lineEnds;
+        KeepLastBytes(bytes, size);
+        return;
+    }
+    FeedByBytes(bytes, size);
+}
+
+void TByteScan::FeedByBytes(const char* bytes, std::size_t size) {
     std::size_t i = 0;
     while (i < size) {
         if (!afterCr && ctrlZLine == 0 && i + kWord < size && PassWord(bytes + i)) {
@@ -39,6 +76,10 @@ void TByteScan::Feed(const char* bytes, std::size_t size) {
         }
         ++i;
     }
+    KeepLastBytes(bytes, size);
+}
+
+void TByteScan::KeepLastBytes(const char* bytes, std::size_t size) {
     if (size >= 2) {
         before[0] = bytes[size - 2];
         before[1] = bytes[size - 1];

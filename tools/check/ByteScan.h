@@ -17,7 +17,10 @@ public:
 private:
     static constexpr std::size_t kWord = sizeof(std::uint64_t);
 
+    // Byte by byte, for a block that holds a fact or ends in the middle of one.
+    void FeedByBytes(const char* bytes, std::size_t size);
     bool PassWord(const char* bytes);
+    void KeepLastBytes(const char* bytes, std::size_t size);
     // before1, before2: the one and two bytes before this one.
     void Take(char byte, char before1, char before2);
 
