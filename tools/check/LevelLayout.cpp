@@ -41,19 +41,10 @@ TLevelLayout::TLevelLayout(char digit) : digit(digit), marker(kMarkerSign + digi
     }
 }
 
-TLevelLayout::TRole TLevelLayout::Line(int number, const std::string& line) {
+TLevelLayout::TRole TLevelLayout::LineOfAnyKind(int number, const std::string& line) {
     switch (state) {
     case TState::Searching:
-        if (IsMarker(line)) {
-            found = true;
-            markerLine = number;
-            state = TState::Section;
-            return TRole::Marker;
-        }
-        if (lookalikeLine == 0 && MayLookLikeMarker(line)) {
-            Look(number, line);
-        }
-        return TRole::Other;
+        return Search(number, line);
     case TState::Section:
         if (line.empty()) {
             endLine = number;
@@ -65,22 +56,39 @@ TLevelLayout::TRole TLevelLayout::Line(int number, const std::string& line) {
         }
         return TRole::Question;
     case TState::After:
-        if (IsMarker(line)) {
-            laterMarkers.push_back(number);
-        }
-        if (strayLine == 0 && !line.empty()) {
-            if (questions > 0 && LooksLikeQuestion(line)) {
-                strayLine = number;
-                strayQuote = QuotedLine(line);
-            }
-            // Only the first line after the end can be a question cut off by an empty line.
-            strayLine = strayLine == 0 ? -1 : strayLine;
-        }
+        After(number, line);
         return TRole::Other;
     case TState::Done:
         return TRole::Other;
     }
     return TRole::Other;
+}
+
+TLevelLayout::TRole TLevelLayout::Search(int number, const std::string& line) {
+    if (IsMarker(line)) {
+        found = true;
+        markerLine = number;
+        state = TState::Section;
+        return TRole::Marker;
+    }
+    if (lookalikeLine == 0 && MayLookLikeMarker(line)) {
+        Look(number, line);
+    }
+    return TRole::Other;
+}
+
+void TLevelLayout::After(int number, const std::string& line) {
+    if (IsMarker(line)) {
+        laterMarkers.push_back(number);
+    }
+    if (strayLine == 0 && !line.empty()) {
+        if (questions > 0 && LooksLikeQuestion(line)) {
+            strayLine = number;
+            strayQuote = QuotedLine(line);
+        }
+        // Only the first line after the end can be a question cut off by an empty line.
+        strayLine = strayLine == 0 ? -1 : strayLine;
+    }
 }
 
 // Most lines are questions of the same length as the marker: its first byte tells them apart.

@@ -13,12 +13,21 @@ public:
     enum class TRole { Other, Marker, Question, SectionEnd };
     // Every line of the file, in order; number counts from 1. Returns what the line is to this
     // level.
-    TRole Line(int number, const std::string& line);
+    TRole Line(int number, const std::string& line) {
+        // Nearly every line of a large file is a question of some section after its first.
+        if (state == TState::Section && questions > 0 && !line.empty()) {
+            ++questions;
+            return TRole::Question;
+        }
+        return LineOfAnyKind(number, line);
+    }
     // Whether Line would return Other and change nothing, as a glance at the line's first byte
-    // tells: most lines of a large file belong to another level's section.
-    bool Passes(const std::string& line) const {
-        return state == TState::Done ||
-               (state == TState::Searching && (line.empty() || !MayBeginMarker(line[0])));
+    // tells: most lines of a large file belong to another level's section. mayBeMarker: the line
+    // is not empty and MayBeginMarker of its first byte, found once for all levels.
+    bool Passes(bool mayBeMarker) const {
+        const bool settled =
+            state == TState::Searching || (state == TState::After && strayLine != 0);
+        return state == TState::Done || (settled && !mayBeMarker);
     }
     // A marker or its look-alikes, with blanks or tabs before them, begin with one of these.
     static bool MayBeginMarker(char c) {
@@ -47,7 +56,10 @@ public:
 
 private:
     enum class TState { Searching, Section, After, Done };
+    TRole LineOfAnyKind(int number, const std::string& line);
     bool IsMarker(const std::string& line) const;
+    TRole Search(int number, const std::string& line);
+    void After(int number, const std::string& line);
     void Look(int number, const std::string& line);
     TState state = TState::Searching;
     std::string lookalikes[3]; // "N1", "#1", "No1"

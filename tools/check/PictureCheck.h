@@ -35,6 +35,8 @@ public:
     bool IsMissing(std::int32_t number) const;
     // A file of the folder with the number's name but another case or extension, "ris/4.JPG".
     std::optional<std::string> SameNumber(std::int32_t number) const;
+    // Whether SameNumber has one, without a copy of its name.
+    bool HasSameNumber(std::int32_t number) const;
 
     // TState::error of a picture that took more memory to load than there was.
     static constexpr const char* kOutOfMemory = "не хватило памяти";
@@ -64,4 +66,9 @@ inline std::optional<std::string> TPictureCheck::SameNumber(std::int32_t number)
         return std::nullopt;
     }
     return found->second;
+}
+
+inline bool TPictureCheck::HasSameNumber(std::int32_t number) const {
+    return !otherNames.empty() && number >= 0 &&
+           otherNames.contains(static_cast<std::size_t>(number == 0 ? 1 : number));
 }

@@ -103,26 +103,37 @@ void TSectionCheck::Add(TSeverity severity, int line, std::string text) {
 
 void TSectionCheck::Question(int number, const std::string& line, bool cut, std::size_t lineLimit) {
     ++questions;
+    // Most questions are neither of the first two nor of the marker's length and first byte.
+    if (questions <= 2 || (line.size() == marker.size() && line[0] == marker[0])) {
+        CheckOpening(number, line);
+    }
+    if (cut) {
+        ReportCutLine(number, lineLimit);
+    } else if (checkLines && !std::exchange(skipFirst, false)) {
+        CheckOperands(number, line);
+    }
+    CheckPicture(number);
+}
+
+void TSectionCheck::CheckOpening(int number, const std::string& line) {
     if (questions == 2 && firstPicturePending) {
         ReportFirstPicture();
     }
-    if (line.size() == marker.size() && line[0] == marker[0] && line == marker) {
+    if (line == marker) {
         Add(TSeverity::Warning, number, LaterMarkerText(marker, markerLine));
     }
     if (questions == 1) {
         CheckFirstQuestion(number, line);
     }
-    if (cut) {
-        constexpr std::size_t kMiB = 1024 * 1024;
-        Add(TSeverity::Error, number,
-            QuotedMessage(TLineTooLongError(lineLimit).what()) + " — строка длиннее " +
-                (lineLimit % kMiB == 0 ? std::to_string(lineLimit / kMiB) + " МиБ"
-                                       : std::to_string(lineLimit) + " байт") +
-                ": программа прочтёт только её начало и вместо вопроса покажет эту ошибку");
-    } else if (checkLines && !std::exchange(skipFirst, false)) {
-        CheckOperands(number, line);
-    }
-    CheckPicture(number);
+}
+
+void TSectionCheck::ReportCutLine(int number, std::size_t lineLimit) {
+    constexpr std::size_t kMiB = 1024 * 1024;
+    Add(TSeverity::Error, number,
+        QuotedMessage(TLineTooLongError(lineLimit).what()) + " — строка длиннее " +
+            (lineLimit % kMiB == 0 ? std::to_string(lineLimit / kMiB) + " МиБ"
+                                   : std::to_string(lineLimit) + " байт") +
+            ": программа прочтёт только её начало и вместо вопроса покажет эту ошибку");
 }
 
 void TSectionCheck::CheckFirstQuestion(int number, const std::string& line) {
@@ -168,7 +179,7 @@ void TSectionCheck::End(bool atEndOfFile) {
              "; после «Старт» ребёнок увидит " + Quoted(message));
 }
 
-void TSectionCheck::CheckOperands(int number, const std::string& line) {
+inline void TSectionCheck::CheckOperands(int number, const std::string& line) {
     if (sign.size() == 1) {
         if (const std::optional<TQuickQuestion> quick = ReadQuickQuestion(line, sign[0])) {
             if (!QuietResult(sign[0], *quick)) {
@@ -177,6 +188,10 @@ void TSectionCheck::CheckOperands(int number, const std::string& line) {
             return;
         }
     }
+    CheckOperandTexts(number, line);
+}
+
+void TSectionCheck::CheckOperandTexts(int number, const std::string& line) {
     const auto [firstText, secondText] = OperandViews(line, sign);
     const std::string_view texts[2] = {firstText, secondText};
     std::int32_t operands[2] = {0, 0};
@@ -272,7 +287,7 @@ void TSectionCheck::CheckPicture(int number) {
     if (questions == 2) {
         return;
     }
-    if (pictures.IsMissing(questions - 1) && !pictures.SameNumber(questions - 1)) {
+    if (pictures.IsMissing(questions - 1) && !pictures.HasSameNumber(questions - 1)) {
         if (missingFrom == 0) {
             missingFrom = questions;
         }

@@ -42,8 +42,14 @@ public:
 
 private:
     void Add(TSeverity severity, int line, std::string text);
+    // The first two questions, and a line that may be the marker again: what the section's
+    // opening tells.
+    void CheckOpening(int number, const std::string& line);
+    void ReportCutLine(int number, std::size_t lineLimit);
     void CheckFirstQuestion(int number, const std::string& line);
     void CheckOperands(int number, const std::string& line);
+    // The operands cut as the engine cuts them, for a line that is no plain "12+3=15".
+    void CheckOperandTexts(int number, const std::string& line);
     void CheckResult(int number, const std::string& line, std::int32_t first, std::int32_t second);
     void ReportOperandBoards(int number, std::int32_t first, std::int32_t second);
     void CheckPicture(int number);

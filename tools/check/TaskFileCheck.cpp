@@ -120,8 +120,9 @@ TByteFacts TTaskFileCheck::ReadLines(TWalks& walks, const std::string& path) {
     while (!reader.AtEnd()) {
         reader.NextLine(line);
         ++number;
+        const bool mayBeMarker = !line.empty() && TLevelLayout::MayBeginMarker(line[0]);
         for (TLevelWalk& walk : walks) {
-            if (!walk.layout.Passes(line)) {
+            if (!walk.layout.Passes(mayBeMarker)) {
                 Walk(walk, number, line, reader);
             }
         }
@@ -151,18 +152,11 @@ std::unique_ptr<TSectionCheck> TTaskFileCheck::SectionCheck(const TLevelLayout& 
         pictures, [this](const std::string& picture) { return Shown(picture); }, std::move(emit));
 }
 
-void TTaskFileCheck::Walk(TLevelWalk& walk, int number, const std::string& line,
-                          const TTaskReader& reader) {
+inline void TTaskFileCheck::Walk(TLevelWalk& walk, int number, const std::string& line,
+                                 const TTaskReader& reader) {
     switch (walk.layout.Line(number, line)) {
     case TLevelLayout::TRole::Marker:
-        walk.section =
-            SectionCheck(walk.layout, [&walk](TSeverity severity, int at, std::string text) {
-                if (walk.found.size() < kBufferedFindings) {
-                    walk.found.push_back({severity, walk.layout.digit, at, std::move(text)});
-                } else {
-                    walk.overflowed = true;
-                }
-            });
+        StartSection(walk);
         break;
     case TLevelLayout::TRole::Question:
         if (walk.section) {
@@ -177,11 +171,25 @@ void TTaskFileCheck::Walk(TLevelWalk& walk, int number, const std::string& line,
     case TLevelLayout::TRole::Other:
         break;
     }
-    // A level with too much to say is checked again on its own, its findings going straight out.
     if (walk.overflowed) {
-        walk.section.reset();
-        walk.found.clear();
+        DropFindings(walk);
     }
+}
+
+void TTaskFileCheck::DropFindings(TLevelWalk& walk) {
+    // A level with too much to say is checked again on its own, its findings going straight out.
+    walk.section.reset();
+    walk.found.clear();
+}
+
+void TTaskFileCheck::StartSection(TLevelWalk& walk) {
+    walk.section = SectionCheck(walk.layout, [&walk](TSeverity severity, int at, std::string text) {
+        if (walk.found.size() < kBufferedFindings) {
+            walk.found.push_back({severity, walk.layout.digit, at, std::move(text)});
+        } else {
+            walk.overflowed = true;
+        }
+    });
 }
 
 bool TTaskFileCheck::CheckKind(TCheckSink& sink, const std::string& path) const {

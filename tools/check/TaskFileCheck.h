@@ -43,6 +43,9 @@ private:
     TByteFacts ReadLines(TWalks& walks, const std::string& path);
     std::unique_ptr<TSectionCheck> SectionCheck(const TLevelLayout& layout,
                                                 TSectionCheck::TEmit emit);
+    // The marker's line: the section's check begins, its findings held until the level's end.
+    void StartSection(TLevelWalk& walk);
+    void DropFindings(TLevelWalk& walk);
     void Walk(TLevelWalk& walk, int number, const std::string& line, const TTaskReader& reader);
     bool CheckKind(TCheckSink& sink, const std::string& path) const;
     void CheckBytes(TCheckSink& sink, const TByteFacts& bytes) const;
