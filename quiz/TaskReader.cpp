@@ -347,7 +347,8 @@ std::string TTaskReader::NextLine() {
     return line;
 }
 
-void TTaskReader::NextLine(std::string& line) {
+bool TTaskReader::NextLine(std::string& line) {
+    const bool more = !AtEnd();
     try {
         ReadLine(line, lineLimit);
     } catch (const std::bad_alloc&) {
@@ -357,6 +358,7 @@ void TTaskReader::NextLine(std::string& line) {
         ReadLineText(line, lineLimit);
         ThrowFileError(ENOMEM);
     }
+    return more;
 }
 
 bool TTaskReader::FindSection(char levelDigit) { return FindSection(std::string(1, levelDigit)); }

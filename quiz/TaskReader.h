@@ -39,8 +39,9 @@ public:
     // memory runs out, in which case the line is passed over.
     std::string NextLine();
     // The same into `line`, whose memory is kept from one line to the next: a caller that reads a
-    // whole file allocates nothing per line.
-    void NextLine(std::string& line);
+    // whole file allocates nothing per line. Returns !AtEnd() as it was before the call, so that
+    // `while (reader.NextLine(line))` takes every line.
+    bool NextLine(std::string& line);
     // Whether the line that NextLine returned last was cut at the limit.
     bool LineCut() const { return cut; }
     std::size_t LineLimit() const { return lineLimit; }

@@ -89,12 +89,14 @@ TEST_P(TLinesTest, ReadsTheSameLinesIntoAReusedString) {
     reader.Open("task.plv");
     std::string line(3 * kBlock, 'x');
     for (const std::string& expected : c.lines) {
-        reader.NextLine(line);
+        EXPECT_TRUE(reader.NextLine(line));
         EXPECT_EQ(line, expected);
     }
     EXPECT_TRUE(reader.AtEnd());
-    reader.NextLine(line);
+    line = "x";
+    EXPECT_FALSE(reader.NextLine(line));
     EXPECT_EQ(line, "");
+    EXPECT_FALSE(reader.NextLine(line));
 }
 
 // Every byte of the file comes to the watch once, in order, whatever the line rules drop.

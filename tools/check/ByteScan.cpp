@@ -21,43 +21,39 @@ bool IsSpecial(char byte) {
     return byte == kLf || byte == kCr || byte == kCtrlZ || byte == kUtf8MarkerLast;
 }
 
-// Whether the block holds none of the bytes that a fact is about but LFs, and CRs each followed
-// by a CR or LF within it, which is what nearly every block of a task file holds. One plain pass
-// that looks at every byte the same way, so that the compiler can take many bytes at a time.
-bool IsQuiet(const char* bytes, std::size_t size) {
+// The LFs of a block that holds none of the bytes that a fact is about but LFs, and CRs each
+// followed by a CR or LF within it, which is what nearly every block of a task file holds; -1 for
+// any other block. One plain pass that looks at every byte the same way, so that the compiler can
+// take many bytes at a time.
+int QuietLineEnds(const char* bytes, std::size_t size) {
     if (size == 0 || bytes[size - 1] == kCr) {
-        return false;
+        return -1;
     }
     unsigned char faults = 0;
+    int lineEnds = 0;
     for (std::size_t i = 0; i + 1 < size; ++i) {
         const char byte = bytes[i];
         const char next = bytes[i + 1];
         faults |= (byte == kCtrlZ) | (byte == kUtf8MarkerLast) |
                   ((byte == kCr) & (next != kLf) & (next != kCr));
+        lineEnds += byte == kLf;
     }
     const char last = bytes[size - 1];
-    return (faults | (last == kCtrlZ) | (last == kUtf8MarkerLast)) == 0;
-}
-
-int CountLineEnds(const char* bytes, std::size_t size) {
-    int lineEnds = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        lineEnds += bytes[i] == kLf;
-    }
-    return lineEnds;
+    faults |= (last == kCtrlZ) | (last == kUtf8MarkerLast);
+    return faults != 0 ? -1 : lineEnds + (last == kLf);
 }
 
 } // namespace
 
 void TByteScan::Feed(const char* bytes, std::size_t size) {
-    if (!afterCr && ctrlZLine == 0 && IsQuiet(bytes, size)) {
-        const int lineEnds = CountLineEnds(bytes, size);
-        facts.hasLf = facts.hasLf || lineEnds > 0;
-        line += lineEnds;
-        KeepLastBytes(bytes, size);
+    const int lineEnds = afterCr || ctrlZLine != 0 ? -1 : QuietLineEnds(bytes, size);
+    if (lineEnds < 0) {
+        FeedByBytes(bytes, size);
         return;
     }
-    FeedByBytes(bytes, size);
+    facts.hasLf = facts.hasLf || lineEnds > 0;
+    line += lineEnds;
+    KeepLastBytes(bytes, size);
 }
 
 void TByteScan::FeedByBytes(const char* bytes, std::size_t size) {

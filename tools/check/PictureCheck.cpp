@@ -71,6 +71,12 @@ TPictureCheck::TPictureCheck(std::filesystem::path folder) : folder(std::move(fo
     if (failed) {
         names.clear();
     }
+    // Numbers have at most nine digits, so the one past them fits.
+    std::size_t past = numbered.size();
+    if (!otherNames.empty()) {
+        past = std::max(past, otherNames.rbegin()->first + 1);
+    }
+    noneFrom = static_cast<std::int32_t>(past);
 }
 
 TPictureCheck::TState& TPictureCheck::Check(const std::string& picture) {

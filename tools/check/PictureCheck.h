@@ -37,6 +37,9 @@ public:
     std::optional<std::string> SameNumber(std::int32_t number) const;
     // Whether SameNumber has one, without a copy of its name.
     bool HasSameNumber(std::int32_t number) const;
+    // Whether the listing has no picture numbered `number` or more under any name: what each
+    // question past the last picture of a long level asks, answered at once.
+    bool NoneFrom(std::int32_t number) const { return listed && number >= noneFrom; }
 
     // TState::error of a picture that took more memory to load than there was.
     static constexpr const char* kOutOfMemory = "не хватило памяти";
@@ -47,6 +50,7 @@ private:
     std::unordered_set<std::string> names;         // the data folder's entries, "ris/3.jpg"
     std::vector<bool> numbered;                    // [n]: "ris/<n>.jpg" is listed
     std::map<std::size_t, std::string> otherNames; // n: the first "ris/<n>.JPG", "ris/<n>.png"…
+    std::int32_t noneFrom = 0; // past the largest n of `numbered` and `otherNames`
     std::map<std::string, TState> seen;
     TState missing;
 };

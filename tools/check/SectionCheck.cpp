@@ -287,7 +287,9 @@ void TSectionCheck::CheckPicture(int number) {
     if (questions == 2) {
         return;
     }
-    if (pictures.IsMissing(questions - 1) && !pictures.HasSameNumber(questions - 1)) {
+    const std::int32_t picture = questions - 1;
+    if (pictures.NoneFrom(picture) ||
+        (pictures.IsMissing(picture) && !pictures.HasSameNumber(picture))) {
         if (missingFrom == 0) {
             missingFrom = questions;
         }

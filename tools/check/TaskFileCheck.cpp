@@ -117,8 +117,7 @@ TByteFacts TTaskFileCheck::ReadLines(TWalks& walks, const std::string& path) {
     reader.Open(path);
     std::string line;
     int number = 0;
-    while (!reader.AtEnd()) {
-        reader.NextLine(line);
+    while (reader.NextLine(line)) {
         ++number;
         const bool mayBeMarker = !line.empty() && TLevelLayout::MayBeginMarker(line[0]);
         for (TLevelWalk& walk : walks) {
