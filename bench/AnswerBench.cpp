@@ -24,7 +24,6 @@ namespace {
 constexpr int kQuestions = 400;
 
 std::unique_ptr<TPlayedWindow> played;
-std::string folder;
 
 // The board's cells as the work window places them, in a window-sized image: the first 24 are
 // the operand cells, the next 24 the answer tiles.
@@ -35,7 +34,7 @@ constexpr QRect kCell(0, 0, TAnswerFloor::kCellSize, TAnswerFloor::kCellSize);
 // An Ok press as little as it can be: TAnswerFloor's loads and one decode, and 48 draws of
 // 41 x 41 cells, the 48 cells that change.
 void AnswerFloor(benchmark::State& state) {
-    TAnswerFloor floor(folder);
+    TAnswerFloor floor;
     QImage window(804, 467, QImage::Format_RGB32);
     window.fill(Qt::gray);
     int n = 0;
@@ -56,7 +55,7 @@ void AnswerFloor(benchmark::State& state) {
 // A tap as little as it can be: the question picture's load of an unchanged file (its stamp
 // compared, nothing read) and one draw of one cell.
 void TapFloor(benchmark::State& state) {
-    TAnswerFloor floor(folder);
+    TAnswerFloor floor;
     floor.Press(1);
     QImage window(804, 467, QImage::Format_RGB32);
     window.fill(Qt::gray);
@@ -143,8 +142,9 @@ int main(int argc, char** argv) {
         std::cerr << "usage: bench-answer FOLDER [benchmark flags]: FOLDER is made for the data\n";
         return 2;
     }
-    folder = std::filesystem::absolute(argv[1]).string();
-    played = std::make_unique<TPlayedWindow>(folder, kQuestions);
+    // The floors open the pictures in the working directory that the window makes the folder.
+    played =
+        std::make_unique<TPlayedWindow>(std::filesystem::absolute(argv[1]).string(), kQuestions);
 
     benchmark::RegisterBenchmark("Answer/Floor", AnswerFloor)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Answer/OkPress", Answer)->Unit(benchmark::kMicrosecond);

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QWidget>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -28,7 +29,7 @@ QPoint CellPlace(int i) {
 
 class TFloorWindow : public QWidget {
 public:
-    TFloorWindow(const std::string& folder, int width, int height) : floor(folder) {
+    TFloorWindow(int width, int height) {
         setWindowTitle(QStringLiteral("Floor"));
         setFixedSize(width, height);
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -88,7 +89,9 @@ int main(int argc, char** argv) {
         std::cerr << "usage: floor-onx FOLDER WIDTH HEIGHT\n";
         return 2;
     }
-    TFloorWindow window(argv[1], std::stoi(argv[2]), std::stoi(argv[3]));
+    // In the data folder, as the program runs, so that the pictures are opened by the same names.
+    std::filesystem::current_path(argv[1]);
+    TFloorWindow window(std::stoi(argv[2]), std::stoi(argv[3]));
     // At the left of the screen, clear of the work window in its middle: a window partly covered
     // is neither drawn nor read whole.
     window.move(0, 0);

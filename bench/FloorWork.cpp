@@ -40,22 +40,25 @@ QImage DecodeToWindowFormat(const TBytes& bytes) {
         .convertToFormat(QImage::Format_RGB32);
 }
 
-TAnswerFloor::TAnswerFloor(const std::string& folder) : folder(folder) {
-    Load(folder + "/ris/icon.jpg", placeholderFile);
+namespace {
+
+const std::string kPlaceholder = "ris/icon.jpg";
+
+} // namespace
+
+TAnswerFloor::TAnswerFloor() {
+    Load(kPlaceholder, placeholderFile);
     placeholder = DecodeToWindowFormat(placeholderFile.bytes);
 }
 
-std::string TAnswerFloor::Picture(int n) const {
-    return folder + "/ris/" + std::to_string(n) + ".jpg";
-}
+std::string TAnswerFloor::Picture(int n) { return "ris/" + std::to_string(n) + ".jpg"; }
 
 bool TAnswerFloor::Press(int n) {
-    const std::string placeholderPath = folder + "/ris/icon.jpg";
     const std::string questionPath = Picture(n);
     struct stat status {};
-    bool loaded = stat(placeholderPath.c_str(), &status) == 0;
+    bool loaded = stat(kPlaceholder.c_str(), &status) == 0;
     for (int i = 0; i < kPlaceholderLoads; ++i) {
-        loaded = Load(placeholderPath, placeholderFile) && loaded;
+        loaded = Load(kPlaceholder, placeholderFile) && loaded;
     }
     loaded = stat(questionPath.c_str(), &status) == 0 && loaded;
     for (int i = 0; i < kQuestionLoads; ++i) {

@@ -34,8 +34,10 @@ public:
     static constexpr int kChangedCells = 48;
     static constexpr int kCellSize = 41;
 
-    // folder: holds ris/ with icon.jpg and 1.jpg ...; the placeholder is decoded once, here.
-    explicit TAnswerFloor(const std::string& folder);
+    // The pictures are opened by the names the program opens them by, in the working directory,
+    // which holds ris/ with icon.jpg and 1.jpg ...: a longer path would cost each open more.
+    // The placeholder is decoded once, here.
+    TAnswerFloor();
 
     // The placeholder and question `n`'s picture checked (a stat each, as the engine does), the
     // placeholder's 48 loads of an unchanged file, the question's 24 loads of which the first
@@ -48,9 +50,8 @@ public:
     const QImage& Question() const { return question; }
 
 private:
-    std::string Picture(int n) const;
+    static std::string Picture(int n);
 
-    std::string folder;
     TSeenFile placeholderFile;
     TSeenFile questionFile;
     QImage placeholder;
