@@ -1,7 +1,9 @@
 #include "PlayedWindow.h"
 
+#include "Board.h"
 #include "ErrorBox.h"
 #include "FontLoader.h"
+#include "PictureCell.h"
 #include "TaskFiles.h"
 #include "Unit1.h"
 #include "Unit3.h"
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <filesystem>
 
@@ -30,17 +33,21 @@ TPlayedWindow::TPlayedWindow(const std::string& folder, int questions, bool writ
         QWidget* widget = form3->findChild<QWidget*>(QStringLiteral("Image%1").arg(cell));
         cellWidgets[cell] = widget;
         cells.insert(widget);
+        widget->installEventFilter(this);
+    }
+    // The windows' widgets have no meta-objects of their own: findChildren cannot tell them.
+    for (QWidget* widget : form3->findChildren<QWidget*>()) {
+        if (auto* board = dynamic_cast<TBoard*>(widget)) {
+            boards.insert(board, board);
+            board->installEventFilter(this);
+        }
     }
     okButton = form3->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
-    qApp->installEventFilter(this);
     QCoreApplication::processEvents();
     Repaint();
 }
 
-TPlayedWindow::~TPlayedWindow() {
-    qApp->removeEventFilter(this);
-    TErrorBox::SetPresenter({});
-}
+TPlayedWindow::~TPlayedWindow() { TErrorBox::SetPresenter({}); }
 
 void TPlayedWindow::Start() {
     auto* addition = form3->findChild<QMenu*>(QStringLiteral("N1"));
@@ -71,8 +78,18 @@ int TPlayedWindow::Repaint() {
 }
 
 bool TPlayedWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Paint && cells.contains(watched)) {
+    if (event->type() != QEvent::Paint) {
+        return QObject::eventFilter(watched, event);
+    }
+    if (cells.contains(watched)) {
         ++cellPaints;
+    } else if (const TBoard* board = boards.value(watched)) {
+        const QRegion& region = static_cast<QPaintEvent*>(event)->region();
+        const QRect bounds = region.boundingRect();
+        for (const TPictureCell* cell : board->Cells()) {
+            const QRect place = cell->geometry().translated(-board->pos());
+            cellPaints += bounds.intersects(place) && region.intersects(place);
+        }
     }
     return QObject::eventFilter(watched, event);
 }

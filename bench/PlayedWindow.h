@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
@@ -7,6 +8,7 @@
 #include <string>
 
 class TForm1;
+class TBoard;
 class TForm3;
 class QWidget;
 
@@ -28,7 +30,8 @@ public:
     void Start(); // "Сложение", "1 уровень", "Старт", then the repaint
     void PressOk();
     void Tap(int cell); // cell: 25..48
-    // The cells (Image1..Image48) painted since the last call, once the repaint is delivered.
+    // The cells (Image1..Image48) painted since the last call, once the repaint is delivered:
+    // by themselves or by the boards that paint them.
     int Repaint();
     // The texts of the error boxes that would have been shown.
     const QStringList& Errors() const { return errors; }
@@ -46,6 +49,7 @@ private:
     std::array<QWidget*, 49> cellWidgets{}; // by cell number 1..48
     QWidget* okButton = nullptr;
     QSet<const QObject*> cells;
+    QHash<const QObject*, const TBoard*> boards;
     int cellPaints = 0;
     QStringList errors;
 };

@@ -1,6 +1,10 @@
 #include "PictureCell.h"
 
+#include "GuardedPaint.h"
+#include "PictureCellAccessible.h"
 #include "QtImage.h"
+
+#include <QAccessible>
 
 #include <QImage>
 #include <QPaintEvent>
@@ -26,10 +30,21 @@ QImage PaintReady(const std::shared_ptr<const TImage>& image) {
     return lastReady;
 }
 
+// TPictureCell has no meta-object of its own, so Qt asks by the name "QWidget" and the object
+// itself tells a cell apart.
+QAccessibleInterface* CellInterface(const QString&, QObject* object) {
+    if (auto* cell = dynamic_cast<TPictureCell*>(object)) {
+        return cell->NewAccessible();
+    }
+    return nullptr;
+}
+
 } // namespace
 
 TPictureCell::TPictureCell(QWidget* parent, TPlacement placement)
     : QWidget(parent), placement(placement) {
+    [[maybe_unused]] static const bool installed =
+        (QAccessible::installFactory(CellInterface), true);
     // A stretched picture covers the whole cell, so what lies under it need not be painted
     // first at every repaint of a cell in front of it.
     if (placement == TPlacement::Stretched) {
@@ -41,7 +56,7 @@ void TPictureCell::SetPicture(const TPicture& shown) {
     if (placement == TPlacement::Stretched) {
         picture = shown;
         drawn = QImage();
-        update();
+        Repaint();
         UpdateCellsInFront();
         return;
     }
@@ -52,7 +67,36 @@ void TPictureCell::SetPicture(const TPicture& shown) {
     partPlace = place + QPoint(visible->left, visible->top);
     part = std::move(visible);
     drawn = QImage();
-    update();
+    Repaint();
+}
+
+void TPictureCell::SetRepaint(std::function<void()> repaintBy) {
+    repaint = std::move(repaintBy);
+    Repaint();
+}
+
+void TPictureCell::Repaint() {
+    if (repaint) {
+        repaint();
+    } else {
+        update();
+    }
+}
+
+QAccessibleInterface* TPictureCell::NewAccessible() {
+    return new TPictureCellAccessible(this, QAccessible::Client);
+}
+
+// Qt would convert and announce every change, to no one when nothing listens.
+void TPictureCell::Describe(const std::string& text) {
+    if (text == description) {
+        return;
+    }
+    description = text;
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 std::shared_ptr<const TImage> TPictureCell::Shown() const {
@@ -75,7 +119,7 @@ QPoint TPictureCell::Place(int pictureWidth, int pictureHeight) const {
 void TPictureCell::SetBackdrop(TPictureCell* under) {
     backdrop = under;
     setAttribute(Qt::WA_OpaquePaintEvent, under != nullptr || placement == TPlacement::Stretched);
-    update();
+    Repaint();
 }
 
 // The stretched picture is held in the display's own pixels: held at the window's size, it would
@@ -127,19 +171,8 @@ bool TPictureCell::Covers(const QImage& image, QPoint place) const {
     return !image.isNull() && QRect(place, image.size()).contains(rect());
 }
 
-// Nothing may leave a paint handler: a picture that cannot be drawn, for want of memory above
-// all, draws as the mid-grey of a picture whose data cannot be decoded.
 void TPictureCell::paintEvent(QPaintEvent* event) {
-    try {
-        QPainter painter(this);
-        Paint(painter, event->region());
-    } catch (...) {
-        try {
-            QPainter painter(this);
-            painter.fillRect(rect(), QColor(128, 128, 128));
-        } catch (...) {
-        }
-    }
+    GuardedPaint(*this, [&](QPainter& painter) { Paint(painter, event->region()); });
 }
 
 void TPictureCell::Paint(QPainter& painter, const QRegion& region) {
@@ -158,6 +191,15 @@ void TPictureCell::Paint(QPainter& painter, const QRegion& region) {
     for (const QRect& piece : region) {
         painter.drawImage(piece.topLeft(), image,
                           QRectF(QPointF(piece.topLeft()) * ratio, QSizeF(piece.size()) * ratio));
+    }
+}
+
+void TPictureCell::PaintPicture(QPainter& painter, QPoint origin) {
+    if (part && drawn.isNull()) {
+        drawn = PaintReady(part);
+    }
+    if (!drawn.isNull()) {
+        painter.drawImage(origin + partPlace, drawn);
     }
 }
 
@@ -181,9 +223,7 @@ void TPictureCell::PaintPart(QPainter& painter) {
                               source.translated(-QPointF(underlayPixels.topLeft())));
         }
     }
-    if (!drawn.isNull()) {
-        painter.drawImage(partPlace, drawn);
-    }
+    PaintPicture(painter, QPoint());
 }
 
 // The cells in front paint their uncovered parts from this picture, which has changed; being
@@ -195,7 +235,7 @@ void TPictureCell::UpdateCellsInFront() {
     }
     for (QObject* sibling : parentWidget()->children()) {
         if (auto* cell = dynamic_cast<TPictureCell*>(sibling); cell && cell->backdrop == this) {
-            cell->update();
+            cell->Repaint();
         }
     }
 }

@@ -1,25 +1,25 @@
 #include "Tile.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
+#include "PictureCellAccessible.h"
+
 #include <QMouseEvent>
 #include <QTimer>
 
 namespace {
 
-class TTileAccessible : public QAccessibleWidget {
+class TTileAccessible : public TPictureCellAccessible {
 public:
-    explicit TTileAccessible(TTile* tile) : QAccessibleWidget(tile, QAccessible::Button) {}
+    explicit TTileAccessible(TTile* tile) : TPictureCellAccessible(tile, QAccessible::Button) {}
 
     QStringList actionNames() const override {
-        return QAccessibleWidget::actionNames() << pressAction();
+        return TPictureCellAccessible::actionNames() << pressAction();
     }
 
     // The click runs from the event loop, as a pointer's would: an error box it opens must not
     // hold the assistive technology's call unanswered.
     void doAction(const QString& action) override {
         if (action != pressAction()) {
-            QAccessibleWidget::doAction(action);
+            TPictureCellAccessible::doAction(action);
             return;
         }
         auto* tile = static_cast<TTile*>(widget());
@@ -27,22 +27,13 @@ public:
     }
 };
 
-// TTile has no meta-object of its own, so Qt asks by the name "QWidget" and the object itself
-// tells a tile apart.
-QAccessibleInterface* TileInterface(const QString&, QObject* object) {
-    if (auto* tile = dynamic_cast<TTile*>(object)) {
-        return new TTileAccessible(tile);
-    }
-    return nullptr;
-}
-
 } // namespace
 
 TTile::TTile(QWidget* parent) : TPictureCell(parent, TPlacement::TopLeft) {
     setCursor(Qt::PointingHandCursor);
-    [[maybe_unused]] static const bool installed =
-        (QAccessible::installFactory(TileInterface), true);
 }
+
+QAccessibleInterface* TTile::NewAccessible() { return new TTileAccessible(this); }
 
 void TTile::Click() {
     if (clicked) {

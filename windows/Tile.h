@@ -13,6 +13,7 @@ public:
 
     void OnClick(std::function<void()> handler) { clicked = std::move(handler); }
     void Click(); // a click as from the pointer
+    QAccessibleInterface* NewAccessible() override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -129,10 +129,5 @@ void TForm3::LoadCellPicture(int cell, const std::string& path) {
     }
     cells[cell]->SetPicture(TPicture::Load(path));
     // Read by assistive technology; the built-in square, never from a file, leaves it empty.
-    // Qt announces every setting as a change, and looks up the cell's accessible interface to
-    // do so even when no assistive technology listens: an unchanged path is not set again.
-    const QString description = QString::fromStdString(path);
-    if (cells[cell]->accessibleDescription() != description) {
-        cells[cell]->setAccessibleDescription(description);
-    }
+    cells[cell]->Describe(path);
 }

@@ -4,6 +4,7 @@
 
 #include "Accelerators.h"
 #include "Bevel.h"
+#include "Board.h"
 #include "BuiltInPictures.h"
 #include "CaptionPanel.h"
 #include "ErrorBox.h"
@@ -20,6 +21,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -88,15 +90,17 @@ void TForm3::BuildBoards(QWidget* client) {
     layout->addWidget(background, 0, 0);
 
     const QRect boardFrames[] = {{8, 96, 201, 153}, {304, 96, 201, 153}, {592, 16, 201, 297}};
+    std::array<TBevel*, 52> bevels{}; // by number 1..51
     for (int i = 0; i < 3; ++i) {
-        auto* bevel = new TBevel(client, TBevel::TStyle::Sunken);
-        bevel->setObjectName(QStringLiteral("Bevel%1").arg(i + 1));
-        bevel->setGeometry(boardFrames[i]);
+        bevels[i + 1] = new TBevel(client, TBevel::TStyle::Sunken);
+        bevels[i + 1]->setObjectName(QStringLiteral("Bevel%1").arg(i + 1));
+        bevels[i + 1]->setGeometry(boardFrames[i]);
     }
     for (int cell = 1; cell <= 48; ++cell) {
         auto* bevel = new TBevel(client, TBevel::TStyle::Raised);
         bevel->setObjectName(QStringLiteral("Bevel%1").arg(cell + 3));
         bevel->setGeometry(QRect(CellPlace(cell) - QPoint(1, 1), QSize(43, 43)));
+        bevels[cell + 3] = bevel;
     }
     for (int cell = 1; cell <= 48; ++cell) {
         TPictureCell* picture;
@@ -115,6 +119,18 @@ void TForm3::BuildBoards(QWidget* client) {
         // Nothing but the background lies under a cell: its frame's lines run just outside it.
         picture->SetBackdrop(background);
         cells[cell] = picture;
+    }
+    // Above the frames and cells that they paint, each over its own frame.
+    const int firstCells[] = {1, 13, 25, 49};
+    for (int i = 0; i < 3; ++i) {
+        auto* board = new TBoard(client, background);
+        board->setObjectName(QStringLiteral("Board%1").arg(i + 1));
+        board->setGeometry(boardFrames[i]);
+        board->AddFrame(bevels[i + 1]);
+        for (int cell = firstCells[i]; cell < firstCells[i + 1]; ++cell) {
+            board->AddFrame(bevels[cell + 3]);
+            board->AddCell(cells[cell]);
+        }
     }
 }
 

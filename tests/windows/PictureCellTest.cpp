@@ -2,7 +2,6 @@
 #include "Probes.h"
 #include "picture/Picture.h"
 
-#include <QHash>
 #include <QImage>
 #include <QTest>
 
@@ -13,29 +12,6 @@ const QColor kBlue(40, 60, 200);
 const QColor kYellow(240, 220, 40);
 // JPEG leaves flat fields within a few levels of their colour.
 constexpr int kJpegTolerance = 12;
-
-// Counts the paint events that the watched widgets receive.
-class TPaintCounter : public QObject {
-public:
-    explicit TPaintCounter(std::initializer_list<QWidget*> widgets) {
-        for (QWidget* widget : widgets) {
-            widget->installEventFilter(this);
-        }
-    }
-    int Of(QObject* widget) const { return counts.value(widget); }
-    void Reset() { counts.clear(); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++counts[watched];
-        }
-        return false;
-    }
-
-private:
-    QHash<QObject*, int> counts;
-};
 
 } // namespace
 

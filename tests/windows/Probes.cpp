@@ -1,7 +1,9 @@
 #include "Probes.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPixmap>
 #include <QTimer>
 
@@ -40,4 +42,17 @@ int RunMainLoop(const std::function<void()>& action) {
     QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(99); });
     limit.start(3000);
     return QApplication::exec();
+}
+
+TPaintCounter::TPaintCounter(std::initializer_list<QWidget*> widgets) {
+    for (QWidget* widget : widgets) {
+        widget->installEventFilter(this);
+    }
+}
+
+bool TPaintCounter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint) {
+        regions[watched].append(static_cast<QPaintEvent*>(event)->region());
+    }
+    return false;
 }
