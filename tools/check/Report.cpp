@@ -11,7 +11,8 @@ namespace {
 std::string FindingLine(const std::string& path, const TFinding& finding) {
     std::string line = path;
     if (finding.line > 0) {
-        line += ":" + std::to_string(finding.line);
+        line += ':';
+        line += std::to_string(finding.line);
     }
     line += ": ";
     if (finding.level != 0) {

@@ -37,7 +37,10 @@ public:
         for (int i = 0; i < kNameTries && fd < 0; ++i) {
             char suffix[16];
             std::snprintf(suffix, sizeof suffix, ".%08x", static_cast<unsigned>(names()));
-            path = FolderOf(target) / ("." + target.filename().string() + suffix);
+            std::string name = ".";
+            name += target.filename().string();
+            name += suffix;
+            path = FolderOf(target) / name;
             // 0666 lets the umask decide for a new file, as any editor's new file.
             fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
             if (fd < 0 && errno != EEXIST) {
