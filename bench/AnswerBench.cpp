@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -24,6 +25,27 @@ namespace {
 constexpr int kQuestions = 400;
 
 std::unique_ptr<TPlayedWindow> played;
+
+// One press or tap in so many is watched, to see that it repainted what it changed: watching
+// costs each event of the cells more than some of the program's own handling.
+constexpr int kWatchedEvery = 16;
+
+// Runs the action, watched for the cells it repaints when `watched`, outside the timing.
+int Repainted(benchmark::State& state, bool watched, const std::function<void()>& action) {
+    if (watched) {
+        state.PauseTiming();
+        played->CountPaints(true);
+        state.ResumeTiming();
+    }
+    action();
+    const int painted = played->Repaint();
+    if (watched) {
+        state.PauseTiming();
+        played->CountPaints(false);
+        state.ResumeTiming();
+    }
+    return painted;
+}
 
 // The board's cells as the work window places them, in a window-sized image: the first 24 are
 // the operand cells, the next 24 the answer tiles.
@@ -78,6 +100,7 @@ void Answer(benchmark::State& state) {
     std::chrono::steady_clock::duration press{};
     std::chrono::steady_clock::duration repaint{};
     const long decodesBefore = TPicture::DecodeCount();
+    long n = 0;
     for (auto _ : state) {
         // The last question of the section ends the run and fills nothing: start again first.
         if (answered == played->Questions() - 1) {
@@ -86,14 +109,18 @@ void Answer(benchmark::State& state) {
             answered = 0;
             state.ResumeTiming();
         }
-        const auto pressed = std::chrono::steady_clock::now();
-        played->PressOk();
-        const auto answeredAt = std::chrono::steady_clock::now();
-        const int painted = played->Repaint();
+        const bool watched = n++ % kWatchedEvery == 0;
+        std::chrono::steady_clock::time_point pressed;
+        std::chrono::steady_clock::time_point answeredAt;
+        const int painted = Repainted(state, watched, [&] {
+            pressed = std::chrono::steady_clock::now();
+            played->PressOk();
+            answeredAt = std::chrono::steady_clock::now();
+        });
         repaint += std::chrono::steady_clock::now() - answeredAt;
         press += answeredAt - pressed;
         ++answered;
-        if (painted < TAnswerFloor::kChangedCells) {
+        if (watched && painted < TAnswerFloor::kChangedCells) {
             state.SkipWithError("the boards were not repainted");
             break;
         }
@@ -118,9 +145,10 @@ void Answer(benchmark::State& state) {
 
 void Tap(benchmark::State& state) {
     played->Start();
+    long n = 0;
     for (auto _ : state) {
-        played->Tap(26);
-        if (played->Repaint() != 1) {
+        const bool watched = n++ % kWatchedEvery == 0;
+        if (Repainted(state, watched, [] { played->Tap(26); }) != (watched ? 1 : 0)) {
             state.SkipWithError("the tile was not repainted");
             break;
         }

@@ -33,13 +33,11 @@ TPlayedWindow::TPlayedWindow(const std::string& folder, int questions, bool writ
         QWidget* widget = form3->findChild<QWidget*>(QStringLiteral("Image%1").arg(cell));
         cellWidgets[cell] = widget;
         cells.insert(widget);
-        widget->installEventFilter(this);
     }
     // The windows' widgets have no meta-objects of their own: findChildren cannot tell them.
     for (QWidget* widget : form3->findChildren<QWidget*>()) {
         if (auto* board = dynamic_cast<TBoard*>(widget)) {
             boards.insert(board, board);
-            board->installEventFilter(this);
         }
     }
     okButton = form3->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
@@ -70,6 +68,24 @@ void TPlayedWindow::Click(QWidget* widget) {
     QMouseEvent release(QEvent::MouseButtonRelease, inside, global, Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &release);
+}
+
+void TPlayedWindow::CountPaints(bool count) {
+    for (QWidget* cell : cellWidgets) {
+        if (cell && count) {
+            cell->installEventFilter(this);
+        } else if (cell) {
+            cell->removeEventFilter(this);
+        }
+    }
+    for (TBoard* board : boards) {
+        if (count) {
+            board->installEventFilter(this);
+        } else {
+            board->removeEventFilter(this);
+        }
+    }
+    cellPaints = 0;
 }
 
 int TPlayedWindow::Repaint() {

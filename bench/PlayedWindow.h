@@ -30,9 +30,12 @@ public:
     void Start(); // "Сложение", "1 уровень", "Старт", then the repaint
     void PressOk();
     void Tap(int cell); // cell: 25..48
-    // The cells (Image1..Image48) painted since the last call, once the repaint is delivered:
-    // by themselves or by the boards that paint them.
+    // Delivers the repaint. While counting, returns the cells (Image1..Image48) painted since the
+    // last call, by themselves or by the boards that paint them; otherwise 0.
     int Repaint();
+    // Counting takes an event filter on every cell and board, which costs each event more than
+    // the program's own handling of some: the benchmarks count on some of their runs only.
+    void CountPaints(bool count);
     // The texts of the error boxes that would have been shown.
     const QStringList& Errors() const { return errors; }
 
@@ -49,7 +52,7 @@ private:
     std::array<QWidget*, 49> cellWidgets{}; // by cell number 1..48
     QWidget* okButton = nullptr;
     QSet<const QObject*> cells;
-    QHash<const QObject*, const TBoard*> boards;
+    QHash<const QObject*, TBoard*> boards;
     int cellPaints = 0;
     QStringList errors;
 };
