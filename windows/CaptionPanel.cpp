@@ -44,22 +44,29 @@ QAccessibleInterface* PanelInterface(const QString&, QObject* object) {
 
 constexpr int kSmallestPixelSize = 8;
 
-// The panel's font, or the largest smaller size of it in which the text fits the width.
-QFont ShrunkToFit(QFont font, const QString& text, qreal width) {
+// The panel's font, or the largest smaller size of it in which the text fits the width, and
+// whether the text fits in the font returned.
+struct TFitted {
+    QFont font;
+    bool fits;
+};
+
+TFitted ShrunkToFit(QFont font, const QString& text, qreal width) {
     if (!CouldFit(text, width)) {
-        return font;
+        return {font, false};
     }
     int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
     const qreal measured = QFontMetricsF(font).horizontalAdvance(text);
     if (measured <= width || pixels <= kSmallestPixelSize) {
-        return font;
+        return {font, measured <= width};
     }
     // Widths grow about in proportion to the size; hinting may want a pixel or two less.
     pixels = std::max(kSmallestPixelSize, static_cast<int>(std::floor(pixels * width / measured)));
     for (;; --pixels) {
         font.setPixelSize(pixels);
-        if (pixels == kSmallestPixelSize || QFontMetricsF(font).horizontalAdvance(text) <= width) {
-            return font;
+        const bool fits = QFontMetricsF(font).horizontalAdvance(text) <= width;
+        if (fits || pixels == kSmallestPixelSize) {
+            return {font, fits};
         }
     }
 }
@@ -113,9 +120,16 @@ QRect TCaptionPanel::Interior() const {
 void TCaptionPanel::Fit() noexcept {
     try {
         const qreal width = Interior().width();
-        QFont font = fit == TFit::Shrink ? ShrunkToFit(this->font(), caption, width) : this->font();
-        QString text = ::ShownText(caption, QFontMetricsF(font), width, Qt::ElideRight);
-        shownFont = std::move(font);
+        const QString whole = WithVisibleNuls(caption);
+        TFitted fitted{this->font(), false};
+        if (fit == TFit::Shrink) {
+            fitted = ShrunkToFit(this->font(), whole, width);
+        }
+        // Measured whole already, a text that fits is not measured again to be cut.
+        QString text =
+            fitted.fits ? whole
+                        : ::ShownText(caption, QFontMetricsF(fitted.font), width, Qt::ElideRight);
+        shownFont = std::move(fitted.font);
         shown = std::move(text);
     } catch (...) {
         // Out of memory for a short text: the panel shows nothing rather than the whole caption.
