@@ -4,6 +4,7 @@
 
 #include "Accelerators.h"
 #include "Bevel.h"
+#include "BitBtn.h"
 #include "Board.h"
 #include "BuiltInPictures.h"
 #include "CaptionPanel.h"
@@ -183,7 +184,7 @@ void TForm3::BuildPanels(QWidget* client) {
 }
 
 void TForm3::BuildOkButton(QWidget* client) {
-    BitBtn1 = new QPushButton(QStringLiteral("Ok"), client);
+    BitBtn1 = new TBitBtn(QStringLiteral("Ok"), client);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(656, 328, 75, 25);
     BitBtn1->setFont(MsSansSerifFont(13, true));
