@@ -3,7 +3,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
+#include <string>
 
 // Nearly every question of a long level reads "12+3=15": digits, the section's sign, digits, "="
 // and perhaps the written result. This reads such a line in one pass and tells whether its result
@@ -19,35 +19,45 @@ struct TQuickQuestion {
 
 namespace NQuick {
 
-// One to nine decimal digits from `at`, which cannot overflow; advances `at` past them.
-inline bool Digits(std::string_view line, std::size_t& at, std::int32_t& value) {
-    const std::size_t from = at;
-    value = 0;
-    while (at < line.size() && line[at] >= '0' && line[at] <= '9' && at - from < 9) {
-        value = value * 10 + (line[at] - '0');
-        ++at;
+// One to nine decimal digits from `at`, which cannot overflow; advances `at` past them. The byte
+// after the line's last is the string's terminating NUL, which no digit equals: the loop needs no
+// test of the length.
+inline bool Digits(const char* text, std::size_t& at, std::int32_t& value) {
+    auto digit = static_cast<unsigned>(static_cast<unsigned char>(text[at]) - '0');
+    if (digit > 9) {
+        return false;
     }
-    return at > from && (at == line.size() || line[at] < '0' || line[at] > '9');
+    const std::size_t last = at + 8;
+    value = static_cast<std::int32_t>(digit);
+    while ((digit = static_cast<unsigned char>(text[++at]) - '0') <= 9) {
+        if (at > last) {
+            return false;
+        }
+        value = value * 10 + static_cast<std::int32_t>(digit);
+    }
+    return true;
 }
 
 } // namespace NQuick
 
-// The numbers of a line shaped `digits sign digits = [digits]`; nullopt for any other line.
-inline std::optional<TQuickQuestion> ReadQuickQuestion(std::string_view line, char sign) {
+// The numbers of a line shaped `digits sign digits = [digits]`; nullopt for any other line. The
+// sign and "=" are never NUL, so a test of a byte against them also tells the line goes on.
+inline std::optional<TQuickQuestion> ReadQuickQuestion(const std::string& line, char sign) {
+    const char* text = line.c_str();
     TQuickQuestion question;
     std::size_t at = 0;
-    if (!NQuick::Digits(line, at, question.first) || at == line.size() || line[at] != sign) {
+    if (!NQuick::Digits(text, at, question.first) || text[at] != sign) {
         return std::nullopt;
     }
     ++at;
-    if (!NQuick::Digits(line, at, question.second) || at == line.size() || line[at] != '=') {
+    if (!NQuick::Digits(text, at, question.second) || text[at] != '=') {
         return std::nullopt;
     }
     ++at;
     if (at == line.size()) {
         return question;
     }
-    if (!NQuick::Digits(line, at, question.written) || at != line.size()) {
+    if (!NQuick::Digits(text, at, question.written) || at != line.size()) {
         return std::nullopt;
     }
     question.hasWritten = true;

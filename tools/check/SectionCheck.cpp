@@ -1,7 +1,6 @@
 #include "SectionCheck.h"
 
 #include "PictureCheck.h"
-#include "QuickQuestion.h"
 #include "Quoting.h"
 #include "Reasons.h"
 #include "picture/Picture.h"
@@ -101,7 +100,8 @@ void TSectionCheck::Add(TSeverity severity, int line, std::string text) {
     emit(severity, line, std::move(text));
 }
 
-void TSectionCheck::Question(int number, const std::string& line, bool cut, std::size_t lineLimit) {
+void TSectionCheck::QuestionOfAnyKind(int number, const std::string& line, bool cut,
+                                      std::size_t lineLimit) {
     ++questions;
     // Most questions are neither of the first two nor of the marker's length and first byte.
     if (questions <= 2 || (line.size() == marker.size() && line[0] == marker[0])) {
@@ -113,6 +113,10 @@ void TSectionCheck::Question(int number, const std::string& line, bool cut, std:
         CheckOperands(number, line);
     }
     CheckPicture(number);
+    // The opening decides for good whether and by which sign the lines are checked.
+    if (questions >= 2 && checkLines && sign.size() == 1) {
+        quickSign = sign[0];
+    }
 }
 
 void TSectionCheck::CheckOpening(int number, const std::string& line) {
@@ -287,16 +291,7 @@ void TSectionCheck::CheckPicture(int number) {
     if (questions == 2) {
         return;
     }
-    const std::int32_t picture = questions - 1;
-    if (pictures.NoneFrom(picture) ||
-        (pictures.IsMissing(picture) && !pictures.HasSameNumber(picture))) {
-        if (missingFrom == 0) {
-            missingFrom = questions;
-        }
-        missingTo = questions;
-        return;
-    }
-    ReportPicture(questions, number);
+    CheckLaterPicture(number);
 }
 
 void TSectionCheck::ReportFirstPicture() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "CheckSink.h"
 #include "PictureCheck.h"
+#include "QuickQuestion.h"
 
 #include <cstdint>
 #include <functional>
@@ -36,11 +37,23 @@ public:
 
     // number: the question's line in the file; questions come one after another. cut: the
     // reader held only the first lineLimit bytes of it.
-    void Question(int number, const std::string& line, bool cut = false, std::size_t lineLimit = 0);
+    void Question(int number, const std::string& line, bool cut = false,
+                  std::size_t lineLimit = 0) {
+        // Past the opening nearly every question of a long level is a plain one whose result
+        // leaves nothing to say; it begins with a digit, so it is not the marker again either.
+        if (quickSign != 0 && !cut && QuietQuickQuestion(line)) {
+            ++questions;
+            CheckLaterPicture(number);
+            return;
+        }
+        QuestionOfAnyKind(number, line, cut, lineLimit);
+    }
     // atEndOfFile: the file ended the section, not an empty line.
     void End(bool atEndOfFile);
 
 private:
+    bool QuietQuickQuestion(const std::string& line) const;
+    void QuestionOfAnyKind(int number, const std::string& line, bool cut, std::size_t lineLimit);
     void Add(TSeverity severity, int line, std::string text);
     // The first two questions, and a line that may be the marker again: what the section's
     // opening tells.
@@ -53,6 +66,8 @@ private:
     void CheckResult(int number, const std::string& line, std::int32_t first, std::int32_t second);
     void ReportOperandBoards(int number, std::int32_t first, std::int32_t second);
     void CheckPicture(int number);
+    // From the third question on, each shows a picture of its own.
+    void CheckLaterPicture(int number);
     void ReportFirstPicture();
     // question: within the section, from 1; line: its line in the file.
     void ReportPicture(int question, int line);
@@ -74,9 +89,30 @@ private:
     int questions = 0;
     std::string sign;
     bool checkLines = true;
+    // The section's sign once the opening is read, when its lines are checked and the quick
+    // reading can take them; 0 until then and for any other section.
+    char quickSign = 0;
     int firstLine = 0; // of the first question, whose picture the second one shares
     bool firstPicturePending = false;
     // Questions one after another whose pictures are missing, said in one finding.
     int missingFrom = 0; // question numbers within the section; 0: none
     int missingTo = 0;
 };
+
+inline bool TSectionCheck::QuietQuickQuestion(const std::string& line) const {
+    const std::optional<TQuickQuestion> quick = ReadQuickQuestion(line, quickSign);
+    return quick && QuietResult(quickSign, *quick);
+}
+
+inline void TSectionCheck::CheckLaterPicture(int number) {
+    const std::int32_t picture = questions - 1;
+    if (pictures.NoneFrom(picture) ||
+        (pictures.IsMissing(picture) && !pictures.HasSameNumber(picture))) {
+        if (missingFrom == 0) {
+            missingFrom = questions;
+        }
+        missingTo = questions;
+        return;
+    }
+    ReportPicture(questions, number);
+}
