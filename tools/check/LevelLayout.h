@@ -21,6 +21,10 @@ public:
         }
         return LineOfAnyKind(number, line);
     }
+    // Whether Line returns Question for any line that is not empty, counting it; CountQuestion
+    // does what Line does then.
+    bool CountsQuestions() const { return state == TState::Section && questions > 0; }
+    void CountQuestion() { ++questions; }
     // Whether Line would return Other and change nothing, as a glance at the line's first byte
     // tells: most lines of a large file belong to another level's section. mayBeMarker: the line
     // is not empty and MayBeginMarker of its first byte, found once for all levels.

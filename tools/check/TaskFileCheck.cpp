@@ -117,14 +117,24 @@ TByteFacts TTaskFileCheck::ReadLines(TWalks& walks, const std::string& path) {
     reader.Open(path);
     std::string line;
     int number = 0;
+    TSteadyWalks steady;
     while (reader.NextLine(line)) {
         ++number;
+        // The byte after an empty line's end is the string's NUL, no digit.
+        if (steady.size != 0 && line[0] >= '0' && line[0] <= '9') {
+            for (std::size_t i = 0; i < steady.size; ++i) {
+                steady.inSection[i]->layout.CountQuestion();
+                Question(*steady.inSection[i], number, line, reader);
+            }
+            continue;
+        }
         const bool mayBeMarker = !line.empty() && TLevelLayout::MayBeginMarker(line[0]);
         for (TLevelWalk& walk : walks) {
             if (!walk.layout.Passes(mayBeMarker)) {
                 Walk(walk, number, line, reader);
             }
         }
+        steady = SteadyWalks(walks);
     }
     for (TLevelWalk& walk : walks) {
         walk.layout.End(number);
@@ -151,17 +161,27 @@ std::unique_ptr<TSectionCheck> TTaskFileCheck::SectionCheck(const TLevelLayout& 
         pictures, [this](const std::string& picture) { return Shown(picture); }, std::move(emit));
 }
 
-inline void TTaskFileCheck::Walk(TLevelWalk& walk, int number, const std::string& line,
-                                 const TTaskReader& reader) {
+TTaskFileCheck::TSteadyWalks TTaskFileCheck::SteadyWalks(TWalks& walks) {
+    TSteadyWalks steady;
+    for (TLevelWalk& walk : walks) {
+        if (walk.layout.CountsQuestions()) {
+            steady.inSection[steady.size++] = &walk;
+        } else if (!walk.layout.Passes(false)) {
+            return {};
+        }
+    }
+    return steady;
+}
+
+void TTaskFileCheck::Walk(TLevelWalk& walk, int number, const std::string& line,
+                          const TTaskReader& reader) {
     switch (walk.layout.Line(number, line)) {
     case TLevelLayout::TRole::Marker:
         StartSection(walk);
         break;
     case TLevelLayout::TRole::Question:
-        if (walk.section) {
-            walk.section->Question(number, line, reader.LineCut(), reader.LineLimit());
-        }
-        break;
+        Question(walk, number, line, reader);
+        return;
     case TLevelLayout::TRole::SectionEnd:
         if (walk.section) {
             walk.section->End(false);
@@ -169,6 +189,16 @@ inline void TTaskFileCheck::Walk(TLevelWalk& walk, int number, const std::string
         break;
     case TLevelLayout::TRole::Other:
         break;
+    }
+    if (walk.overflowed) {
+        DropFindings(walk);
+    }
+}
+
+inline void TTaskFileCheck::Question(TLevelWalk& walk, int number, const std::string& line,
+                                     const TTaskReader& reader) {
+    if (walk.section) {
+        walk.section->Question(number, line, reader.LineCut(), reader.LineLimit());
     }
     if (walk.overflowed) {
         DropFindings(walk);

@@ -38,6 +38,13 @@ private:
     };
 
     using TWalks = std::array<TLevelWalk, 3>;
+    // The walks in the middle of their sections, when every other walk passes a line that begins
+    // with a digit: then such a line is a question to these and nothing to the rest. Empty when
+    // some walk must look at every line.
+    struct TSteadyWalks {
+        std::array<TLevelWalk*, 3> inSection{};
+        std::size_t size = 0;
+    };
 
     // The one pass over the file's lines; returns what its raw bytes tell, seen on the way.
     TByteFacts ReadLines(TWalks& walks, const std::string& path);
@@ -46,7 +53,9 @@ private:
     // The marker's line: the section's check begins, its findings held until the level's end.
     void StartSection(TLevelWalk& walk);
     void DropFindings(TLevelWalk& walk);
+    static TSteadyWalks SteadyWalks(TWalks& walks);
     void Walk(TLevelWalk& walk, int number, const std::string& line, const TTaskReader& reader);
+    void Question(TLevelWalk& walk, int number, const std::string& line, const TTaskReader& reader);
     bool CheckKind(TCheckSink& sink, const std::string& path) const;
     void CheckBytes(TCheckSink& sink, const TByteFacts& bytes) const;
     // The raw bytes' findings, read on their own, when reading the lines failed before the end:
