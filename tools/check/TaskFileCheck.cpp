@@ -117,15 +117,13 @@ TByteFacts TTaskFileCheck::ReadLines(TWalks& walks, const std::string& path) {
     reader.Open(path);
     std::string line;
     int number = 0;
-    TSteadyWalks steady;
+    TLevelWalk* steady = nullptr;
     while (reader.NextLine(line)) {
         ++number;
         // The byte after an empty line's end is the string's NUL, no digit.
-        if (steady.size != 0 && line[0] >= '0' && line[0] <= '9') {
-            for (std::size_t i = 0; i < steady.size; ++i) {
-                steady.inSection[i]->layout.CountQuestion();
-                Question(*steady.inSection[i], number, line, reader);
-            }
+        if (steady != nullptr && line[0] >= '0' && line[0] <= '9') {
+            steady->layout.CountQuestion();
+            Question(*steady, number, line, reader);
             continue;
         }
         const bool mayBeMarker = !line.empty() && TLevelLayout::MayBeginMarker(line[0]);
@@ -134,7 +132,7 @@ TByteFacts TTaskFileCheck::ReadLines(TWalks& walks, const std::string& path) {
                 Walk(walk, number, line, reader);
             }
         }
-        steady = SteadyWalks(walks);
+        steady = SteadyWalk(walks);
     }
     for (TLevelWalk& walk : walks) {
         walk.layout.End(number);
@@ -161,13 +159,14 @@ std::unique_ptr<TSectionCheck> TTaskFileCheck::SectionCheck(const TLevelLayout& 
         pictures, [this](const std::string& picture) { return Shown(picture); }, std::move(emit));
 }
 
-TTaskFileCheck::TSteadyWalks TTaskFileCheck::SteadyWalks(TWalks& walks) {
-    TSteadyWalks steady;
+TTaskFileCheck::TLevelWalk* TTaskFileCheck::SteadyWalk(TWalks& walks) {
+    TLevelWalk* steady = nullptr;
     for (TLevelWalk& walk : walks) {
-        if (walk.layout.CountsQuestions()) {
-            steady.inSection[steady.size++] = &walk;
+        // Sections of two levels that overlap are rare enough to be walked line by line.
+        if (walk.layout.CountsQuestions() && steady == nullptr) {
+            steady = &walk;
         } else if (!walk.layout.Passes(false)) {
-            return {};
+            return nullptr;
         }
     }
     return steady;

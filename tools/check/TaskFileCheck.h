@@ -38,13 +38,6 @@ private:
     };
 
     using TWalks = std::array<TLevelWalk, 3>;
-    // The walks in the middle of their sections, when every other walk passes a line that begins
-    // with a digit: then such a line is a question to these and nothing to the rest. Empty when
-    // some walk must look at every line.
-    struct TSteadyWalks {
-        std::array<TLevelWalk*, 3> inSection{};
-        std::size_t size = 0;
-    };
 
     // The one pass over the file's lines; returns what its raw bytes tell, seen on the way.
     TByteFacts ReadLines(TWalks& walks, const std::string& path);
@@ -53,7 +46,10 @@ private:
     // The marker's line: the section's check begins, its findings held until the level's end.
     void StartSection(TLevelWalk& walk);
     void DropFindings(TLevelWalk& walk);
-    static TSteadyWalks SteadyWalks(TWalks& walks);
+    // The one walk in the middle of its section, when every other walk passes a line that begins
+    // with a digit: then such a line is a question to it and nothing to the rest. nullptr when
+    // another walk must look at such lines, or none is in its section.
+    static TLevelWalk* SteadyWalk(TWalks& walks);
     void Walk(TLevelWalk& walk, int number, const std::string& line, const TTaskReader& reader);
     void Question(TLevelWalk& walk, int number, const std::string& line, const TTaskReader& reader);
     bool CheckKind(TCheckSink& sink, const std::string& path) const;
