@@ -118,4 +118,11 @@ TEST(ByteFacts, OnlyTheFirstOfEachFactAndNoLfWithoutOne) {
     EXPECT_EQ(crOnly.loneCrLine, 1);
 }
 
+// A block of nothing but line ends is counted in runs whose count must hold every one of them.
+TEST(ByteFacts, LinesOfABlockOfOnlyLineEnds) {
+    const TTempFolder folder;
+    folder.Write("t.plv", std::string(kBlock + 100, '\n') + "1+\r2=\n");
+    EXPECT_EQ(FactsOf((folder.Path() / "t.plv").string()).loneCrLine, kBlock + 101);
+}
+
 } // namespace

@@ -21,25 +21,40 @@ bool IsSpecial(char byte) {
     return byte == kLf || byte == kCr || byte == kCtrlZ || byte == kUtf8MarkerLast;
 }
 
+// Of `count` bytes, each with the byte after it: whether any is a byte that a fact is about but
+// an LF, or a CR followed by neither CR nor LF (into faults), and how many are LFs, at most 255.
+// One plain pass that looks at every byte the same way, in bytes, so that the compiler takes
+// many of them at a time without widening the count.
+inline unsigned char QuietRun(const char* bytes, std::size_t count, unsigned char& faults) {
+    unsigned char lineEnds = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const char byte = bytes[i];
+        const char next = bytes[i + 1];
+        const bool nextEnds = (next == kLf) | (next == kCr);
+        faults |= static_cast<unsigned char>((byte == kCtrlZ) | (byte == kUtf8MarkerLast) |
+                                             ((byte == kCr) & !nextEnds));
+        lineEnds += static_cast<unsigned char>(byte == kLf);
+    }
+    return lineEnds;
+}
+
 // The LFs of a block that holds none of the bytes that a fact is about but LFs, and CRs each
 // followed by a CR or LF within it, which is what nearly every block of a task file holds; -1 for
-// any other block. One plain pass that looks at every byte the same way, so that the compiler can
-// take many bytes at a time.
+// any other block.
 int QuietLineEnds(const char* bytes, std::size_t size) {
     if (size == 0 || bytes[size - 1] == kCr) {
         return -1;
     }
+    constexpr std::size_t kRun = 240; // a multiple of 16 whose count of LFs fits a byte
     unsigned char faults = 0;
     int lineEnds = 0;
-    for (std::size_t i = 0; i + 1 < size; ++i) {
-        const char byte = bytes[i];
-        const char next = bytes[i + 1];
-        faults |= (byte == kCtrlZ) | (byte == kUtf8MarkerLast) |
-                  ((byte == kCr) & (next != kLf) & (next != kCr));
-        lineEnds += byte == kLf;
+    std::size_t at = 0;
+    for (; at + kRun < size; at += kRun) {
+        lineEnds += QuietRun(bytes + at, kRun, faults);
     }
+    lineEnds += QuietRun(bytes + at, size - 1 - at, faults);
     const char last = bytes[size - 1];
-    faults |= (last == kCtrlZ) | (last == kUtf8MarkerLast);
+    faults |= static_cast<unsigned char>((last == kCtrlZ) | (last == kUtf8MarkerLast));
     return faults != 0 ? -1 : lineEnds + (last == kLf);
 }
 
