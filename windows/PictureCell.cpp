@@ -5,7 +5,6 @@
 #include "QtImage.h"
 
 #include <QAccessible>
-
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
