@@ -131,11 +131,8 @@ const QImage& TPictureCell::StretchedImage() {
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (drawn.size() != pixels || drawn.devicePixelRatio() != ratio) {
         // Drawn scaled, a picture goes through the painter's transformed fill at every repaint,
-        // at several times the cost of a copy. Scaled before it is converted, the picture is
-        // never held twice at 32 bits.
-        drawn = ToQImage(picture->Image())
-                    .scaled(pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                    .convertToFormat(QImage::Format_RGB32);
+        // at several times the cost of a copy.
+        drawn = StretchedRgb32(picture->Image(), pixels);
         drawn.setDevicePixelRatio(ratio);
     }
     return drawn;

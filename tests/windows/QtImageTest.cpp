@@ -2,7 +2,9 @@
 #include "Probes.h"
 #include "picture/Picture.h"
 
+#include <QDir>
 #include <QImage>
+#include <QSize>
 #include <QTest>
 
 namespace {
@@ -22,7 +24,23 @@ private slots:
     void ImageWrapsGreyRowsWithPalette();
     void ImageOutlivesPicture();
     void NullImage();
+    // First of those that stretch: Qt's own scaling, which the others compare with, starts its
+    // thread pool, and the pool's threads stay.
+    void StretchStartsNoThread();
+    void StretchMatchesQtScaling_data();
+    void StretchMatchesQtScaling();
+    void StretchOfNothingIsNull();
 };
+
+namespace {
+
+qsizetype ThreadCount() {
+    return QDir(QStringLiteral("/proc/self/task"))
+        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+        .size();
+}
+
+} // namespace
 
 void TQtImageTest::ImageWrapsRgbRows() {
     const auto decoded = PictureFixture("baseline.jpg").Image();
@@ -61,6 +79,50 @@ void TQtImageTest::ImageOutlivesPicture() {
 }
 
 void TQtImageTest::NullImage() { QVERIFY(ToQImage(nullptr).isNull()); }
+
+// A window-sized stretch, drawn in one piece, shares its rows out among Qt's pool of threads,
+// which then stay for the program's life with their stacks and malloc arenas.
+void TQtImageTest::StretchStartsNoThread() {
+    const auto decoded = PictureFixture("baseline.jpg").Image();
+    const qsizetype before = ThreadCount();
+    const QImage stretched = StretchedRgb32(decoded, QSize(804, 467));
+    QCOMPARE(stretched.size(), QSize(804, 467));
+    QCOMPARE(ThreadCount(), before);
+}
+
+void TQtImageTest::StretchMatchesQtScaling_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QSize>("size");
+    const QList<QPair<const char*, QSize>> sizes = {
+        {"the same size", {37, 23}}, {"twice", {74, 46}},      {"a window", {804, 467}},
+        {"odd ratios", {101, 29}},   {"narrower", {12, 40}},   {"one pixel", {1, 1}},
+        {"one row", {300, 1}},       {"one column", {1, 300}}, {"taller than a band", {50, 131}},
+    };
+    for (const char* fixture : {"baseline.jpg", "gray.jpg"}) {
+        for (const auto& [name, size] : sizes) {
+            QTest::addRow("%s, %s", fixture, name) << QString::fromLatin1(fixture) << size;
+        }
+    }
+}
+
+// Every pixel as Qt's nearest-pixel scaling puts it, for colour and for indexed grey.
+void TQtImageTest::StretchMatchesQtScaling() {
+    QFETCH(QString, fixture);
+    QFETCH(QSize, size);
+    const auto decoded = PictureFixture(fixture.toLatin1().constData()).Image();
+    const QImage expected = ToQImage(decoded)
+                                .scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                                .convertToFormat(QImage::Format_RGB32);
+    const QImage stretched = StretchedRgb32(decoded, size);
+    QCOMPARE(stretched.format(), QImage::Format_RGB32);
+    QCOMPARE(stretched.size(), size);
+    QCOMPARE(stretched, expected);
+}
+
+void TQtImageTest::StretchOfNothingIsNull() {
+    QVERIFY(StretchedRgb32(nullptr, QSize(10, 10)).isNull());
+    QVERIFY(StretchedRgb32(PictureFixture("baseline.jpg").Image(), QSize(0, 10)).isNull());
+}
 
 QTEST_MAIN(TQtImageTest)
 #include "QtImageTest.moc"
