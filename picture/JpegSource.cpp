@@ -246,6 +246,10 @@ std::shared_ptr<const TImage> TJpegSource::Image() const {
     return image;
 }
 
+std::shared_ptr<const TImage> TJpegSource::ImageNotKept() const {
+    return image ? image : Decode({TPictureRect{0, 0, width, height}}).front();
+}
+
 TPictureRect TJpegSource::Clipped(const TPictureRect& wanted) const {
     const int left = std::clamp(wanted.left, 0, width);
     const int top = std::clamp(wanted.top, 0, height);

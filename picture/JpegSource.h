@@ -19,6 +19,8 @@ public:
     // Never fails: a fatal decoder error, or too many scans, gives a mid-grey picture of the
     // header's size.
     std::shared_ptr<const TImage> Image() const;
+    // Image() if it has been decoded, else a decode that the source does not keep.
+    std::shared_ptr<const TImage> ImageNotKept() const;
     // Throws TPictureError for a picture with more than TPicture::kMostScans scans.
     std::shared_ptr<const TImage> Part(const TPictureRect& part) const;
 

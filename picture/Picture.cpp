@@ -29,6 +29,8 @@ int TPicture::Height() const { return source->Height(); }
 
 std::shared_ptr<const TImage> TPicture::Image() const { return source->Image(); }
 
+std::shared_ptr<const TImage> TPicture::ImageNotKept() const { return source->ImageNotKept(); }
+
 std::shared_ptr<const TImage> TPicture::Part(TPictureRect part) const { return source->Part(part); }
 
 std::string TPicture::TooManyScansMessage() {

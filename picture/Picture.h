@@ -59,6 +59,10 @@ public:
     // to be damaged beyond what the decoder can fill in, or that has more scans than
     // kMostScans, comes back as a mid-grey square of the header's size.
     std::shared_ptr<const TImage> Image() const;
+    // The whole picture as Image() gives it, decoded without being kept when it has not been
+    // decoded yet: for a picture shown only through a copy made of it, such as one stretched over
+    // a window, which would otherwise stay in memory twice.
+    std::shared_ptr<const TImage> ImageNotKept() const;
     // The pixels of `part` that lie in the picture, the same as Image() has there, decoded from
     // no more of the file than they need and held without the rest of the picture. A damaged
     // picture gives mid-grey as Image() does. Throws TPictureError "JPEG error: more than 100

@@ -131,8 +131,9 @@ const QImage& TPictureCell::StretchedImage() {
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (drawn.size() != pixels || drawn.devicePixelRatio() != ratio) {
         // Drawn scaled, a picture goes through the painter's transformed fill at every repaint,
-        // at several times the cost of a copy.
-        drawn = StretchedRgb32(picture->Image(), pixels);
+        // at several times the cost of a copy. Held beside it, the decoded picture would double
+        // the memory of a window-sized background: a new size decodes it again.
+        drawn = StretchedRgb32(picture->ImageNotKept(), pixels);
         drawn.setDevicePixelRatio(ratio);
     }
     return drawn;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -229,6 +230,35 @@ TEST_F(PictureSharing, FilesLoadedInTurnStillShareTheirDecodes) {
     EXPECT_EQ(again.Image(), first.Image());
     EXPECT_NE(other.Image(), first.Image());
     EXPECT_EQ(TPicture::DecodeCount(), before + 2);
+}
+
+// A picture stretched over a window is held only as its stretched copy: the decode that made
+// the copy is gone with the last holder, and asked for again, the picture decodes again.
+TEST_F(PictureSharing, ImageNotKeptLeavesNothingBehind) {
+    for (const char* name : {"baseline.jpg", "gray.jpg"}) {
+        SCOPED_TRACE(name);
+        const TPicture picture = TPicture::Load(Copy(name));
+        const long before = TPicture::DecodeCount();
+        std::weak_ptr<const TImage> gone;
+        {
+            const auto image = picture.ImageNotKept();
+            ASSERT_NE(image, nullptr);
+            gone = image;
+            EXPECT_EQ(TPicture::DecodeCount(), before + 1);
+        }
+        EXPECT_TRUE(gone.expired()) << "the picture kept its decode";
+        const auto again = picture.ImageNotKept();
+        EXPECT_EQ(TPicture::DecodeCount(), before + 2);
+
+        const auto kept = picture.Image();
+        EXPECT_EQ(TPicture::DecodeCount(), before + 3);
+        EXPECT_EQ(kept->format, again->format);
+        EXPECT_EQ(kept->pixels, again->pixels);
+        EXPECT_EQ(kept->palette, again->palette);
+        // Once decoded and kept, the picture gives what it holds.
+        EXPECT_EQ(picture.ImageNotKept(), kept);
+        EXPECT_EQ(TPicture::DecodeCount(), before + 3);
+    }
 }
 
 } // namespace
