@@ -48,12 +48,12 @@ TForm1::TForm1() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     resize(kClientWidth, kClientHeight);
 
-    auto* picture = new TPictureCell(this, TPictureCell::TPlacement::Stretched);
-    picture->setObjectName(QStringLiteral("Image1"));
-    picture->SetPicture(SquarePicture());
+    Image1 = new TPictureCell(this, TPictureCell::TPlacement::Stretched);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->SetPicture(SquarePicture());
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(picture, 0, 0);
+    layout->addWidget(Image1, 0, 0);
 
     for (const TLabelDesign& design : kLabels) {
         auto* label = new QLabel(QString::fromUtf8(design.text), this);
@@ -98,6 +98,10 @@ void TForm1::Timer1Timer() {
     if (SplashProgress == 110) {
         Timer1->stop();
         hide();
+        // Hidden unless the About box is asked for, the window lets go of its picture stretched
+        // to its size rather than hold it beside the work window's for the whole run: set
+        // again, the picture is stretched anew at its next paint.
+        Image1->SetPicture(SquarePicture());
         if (workWindow) {
             workWindow->show();
         }

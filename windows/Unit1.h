@@ -4,6 +4,7 @@
 
 class QProgressBar;
 class QTimer;
+class TPictureCell;
 
 // The title window: shown with a filling progress bar while the program starts, then giving
 // way to the work window, and shown again as the About box. It is the program's main window:
@@ -29,6 +30,7 @@ protected:
 private:
     void FocusMoved(QWindow* window);
 
+    TPictureCell* Image1;
     QTimer* Timer1;
     QProgressBar* ProgressBar1;
     QWidget* workWindow = nullptr;

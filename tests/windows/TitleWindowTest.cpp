@@ -5,8 +5,10 @@
 #include "Unit1.h"
 #include "Unit3.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QScreen>
 #include <QTest>
@@ -209,12 +211,16 @@ void TTitleWindowTest::About() {
     Timer()->stop();
     ShowTitleWindow();
     form1->move(30, 40);
+    auto* picture = form1->findChild<TPictureCell*>(QStringLiteral("Image1"));
+    const QImage pictureShown = picture->grab().toImage();
     Tick(11);
     QVERIFY(QTest::qWaitForWindowActive(form3.get()));
 
     form3->N6Click();
     QVERIFY(QTest::qWaitForWindowActive(form1.get()));
     QCOMPARE(form1->pos(), QPoint(30, 40));
+    // Let go of while the window was hidden, the stretched picture comes back the same.
+    QCOMPARE(picture->grab().toImage(), pictureShown);
     QCOMPARE(form1->SplashProgress, 0);
     QCOMPARE(Bar()->value(), 100);
     QVERIFY(!Timer()->isActive());
