@@ -4,21 +4,16 @@
 
 #include <QImage>
 #include <QList>
-#include <QPainter>
-#include <QTransform>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
 using TKeeper = std::shared_ptr<const TImage>;
 
 void ReleaseImage(void* keeper) { delete static_cast<TKeeper*>(keeper); }
-
-// Drawn in one piece, a window-sized image is shared out among Qt's thread pool, whose threads
-// then stay for the program's life, each with its stack and its own malloc arena. Bands of this
-// many rows are drawn on the calling thread alone.
-constexpr int kBandRows = 64;
 
 } // namespace
 
@@ -46,26 +41,37 @@ QImage StretchedRgb32(std::shared_ptr<const TImage> image, QSize pixels) {
         return {};
     }
     const bool indexed = image->format == TImage::TFormat::Indexed8;
-    const QImage source = ToQImage(std::move(image));
     // scaled() keeps an indexed picture at 8 bits and picks its pixels by another rule than the
     // painter does; a picture of 8 bits costs little to hold twice.
     if (indexed) {
-        return source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+        return ToQImage(std::move(image))
+            .scaled(pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation)
             .convertToFormat(QImage::Format_RGB32);
     }
-    // What scaled() does for a picture of 24 bits, with the result at 32 bits at once: the same
-    // scale on a painter without smoothing, over a black image.
+    // What scaled() does for a picture of 24 bits, with the result at 32 bits at once, written
+    // out here: the painter that scaled() draws with samples the pixel under each target pixel's
+    // centre in fixed point of 16 bits, and a painter of ours cost five times scaled()'s work.
+    const TImage& rows = *image;
+    const qreal stepX = 1 / (qreal(pixels.width()) / rows.width);
+    const qreal stepY = 1 / (qreal(pixels.height()) / rows.height);
+    constexpr qreal kFixed = 65536;
+    // The same columns are taken from every row.
+    std::vector<int> columns(static_cast<std::size_t>(pixels.width()));
+    const int fixedStepX = int(stepX * kFixed);
+    int fixedX = int((stepX * 0.5) * kFixed);
+    for (int& column : columns) {
+        column = 3 * std::clamp(fixedX >> 16, 0, rows.width - 1);
+        fixedX += fixedStepX;
+    }
     QImage stretched(pixels, QImage::Format_RGB32);
-    stretched.fill(Qt::black);
-    QPainter painter(&stretched);
-    const QTransform scale = QTransform::fromScale(qreal(pixels.width()) / source.width(),
-                                                   qreal(pixels.height()) / source.height());
-    for (int top = 0; top < pixels.height(); top += kBandRows) {
-        painter.resetTransform();
-        painter.setClipRect(
-            QRect(0, top, pixels.width(), std::min(kBandRows, pixels.height() - top)));
-        painter.setTransform(scale);
-        painter.drawImage(QPointF(0, 0), source);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const int sourceY = std::clamp(int((stepY * (y + 0.5)) * kFixed) >> 16, 0, rows.height - 1);
+        const std::uint8_t* source = rows.pixels.data() + std::size_t(sourceY) * rows.bytesPerLine;
+        auto* target = reinterpret_cast<QRgb*>(stretched.scanLine(y));
+        for (const int column : columns) {
+            const std::uint8_t* pixel = source + column;
+            *target++ = 0xff000000u | (pixel[0] << 16) | (pixel[1] << 8) | pixel[2];
+        }
     }
     return stretched;
 }

@@ -1,6 +1,7 @@
 #include "QtImage.h"
 #include "Probes.h"
 #include "picture/Picture.h"
+#include "tests/support/TestJpegs.h"
 
 #include <QDir>
 #include <QImage>
@@ -94,11 +95,20 @@ void TQtImageTest::StretchMatchesQtScaling_data() {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QSize>("size");
     const QList<QPair<const char*, QSize>> sizes = {
-        {"the same size", {37, 23}}, {"twice", {74, 46}},      {"a window", {804, 467}},
-        {"odd ratios", {101, 29}},   {"narrower", {12, 40}},   {"one pixel", {1, 1}},
-        {"one row", {300, 1}},       {"one column", {1, 300}}, {"taller than a band", {50, 131}},
+        {"the same size", {37, 23}},
+        {"twice", {74, 46}},
+        {"a window", {804, 467}},
+        {"odd ratios", {101, 29}},
+        {"narrower", {12, 40}},
+        {"one pixel", {1, 1}},
+        {"one row", {300, 1}},
+        {"one column", {1, 300}},
+        {"tall and narrow", {50, 131}},
+        {"a third larger", {271, 209}},
+        {"shrunk by odd steps", {61, 47}},
     };
-    for (const char* fixture : {"baseline.jpg", "gray.jpg"}) {
+    // "noise" has detail in every pixel, so that a pixel taken from its neighbour shows.
+    for (const char* fixture : {"baseline.jpg", "gray.jpg", "noise"}) {
         for (const auto& [name, size] : sizes) {
             QTest::addRow("%s, %s", fixture, name) << QString::fromLatin1(fixture) << size;
         }
@@ -109,7 +119,9 @@ void TQtImageTest::StretchMatchesQtScaling_data() {
 void TQtImageTest::StretchMatchesQtScaling() {
     QFETCH(QString, fixture);
     QFETCH(QSize, size);
-    const auto decoded = PictureFixture(fixture.toLatin1().constData()).Image();
+    const auto decoded = fixture == QStringLiteral("noise")
+                             ? TPicture::FromBytes(NoisyJpeg({"", 203, 157})).Image()
+                             : PictureFixture(fixture.toLatin1().constData()).Image();
     const QImage expected = ToQImage(decoded)
                                 .scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                                 .convertToFormat(QImage::Format_RGB32);
