@@ -2,20 +2,18 @@
 // the least a check of that file can do: the engine's reader returning every line of it, in this
 // process, with the file in page cache. The checker runs as the teacher runs it, a process of its
 // own, whose peak resident memory is measured too.
-#include "ChildProcess.h"
 #include "Jpeg.h"
+#include "TimedChild.h"
 
 #include "quiz/TaskReader.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -78,17 +76,11 @@ void CheckFloor(benchmark::State& state) {
 
 void CheckProgram(benchmark::State& state) {
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        TChildProcess child({options.checker, "--quiet", options.dir}, options.dir);
-        const int status = child.Wait();
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         // 1: the missing pictures and task files are findings, as they should be.
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 1) {
-            state.SkipWithError("tikvara-check did not report the folder's findings");
+        if (!RunTimedChild(state, {options.checker, "--quiet", options.dir}, options.dir, 1,
+                           "tikvara-check did not report the folder's findings")) {
             break;
         }
-        state.counters["peak_rss_kib"] = static_cast<double>(child.PeakRssKib());
     }
 }
 

@@ -3,13 +3,12 @@
 // or for the marker's first byte, whichever is faster. A first question line far longer than any
 // question, read by the reader against getline. And the reader's peak resident memory for these
 // files and for a 1 KiB one, each in a fresh process.
-#include "ChildProcess.h"
 #include "TaskFiles.h"
+#include "TimedChild.h"
 #include "quiz/TaskReader.h"
 
 #include <benchmark/benchmark.h>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
@@ -140,16 +139,9 @@ void LineGetline(benchmark::State& state) {
 void ScanPeakRss(benchmark::State& state, std::vector<std::string> argv) {
     argv.insert(argv.begin(), options.scanRss);
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        TChildProcess child(argv, options.dir);
-        const int status = child.Wait();
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("scan-rss did not find the marker");
+        if (!RunTimedChild(state, argv, options.dir, 0, "scan-rss did not find the marker")) {
             break;
         }
-        state.counters["peak_rss_kib"] = static_cast<double>(child.PeakRssKib());
     }
 }
 
