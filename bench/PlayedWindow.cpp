@@ -1,12 +1,12 @@
 #include "PlayedWindow.h"
 
 #include "Board.h"
-#include "ErrorBox.h"
 #include "FontLoader.h"
 #include "PictureCell.h"
 #include "TaskFiles.h"
 #include "Unit1.h"
 #include "Unit3.h"
+#include "qtshared/ErrorBox.h"
 
 #include <QApplication>
 #include <QMenu>

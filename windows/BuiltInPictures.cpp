@@ -2,7 +2,7 @@
 
 #include "BuiltInPictureFiles.h"
 
-#include "QtImage.h"
+#include "qtshared/QtImage.h"
 
 #include <QFile>
 #include <QIcon>

@@ -1,6 +1,6 @@
 #include "CaptionPanel.h"
 
-#include "ShownText.h"
+#include "qtshared/ShownText.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -2,7 +2,7 @@
 
 #include "GuardedPaint.h"
 #include "PictureCellAccessible.h"
-#include "QtImage.h"
+#include "qtshared/QtImage.h"
 
 #include <QAccessible>
 #include <QImage>

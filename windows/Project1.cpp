@@ -1,6 +1,6 @@
-#include "ErrorBox.h"
 #include "Unit1.h"
 #include "Unit3.h"
+#include "qtshared/ErrorBox.h"
 
 #include <QApplication>
 

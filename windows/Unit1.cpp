@@ -2,9 +2,9 @@
 
 #include "BuiltInPictures.h"
 #include "Centring.h"
-#include "ErrorBox.h"
 #include "Fonts.h"
 #include "PictureCell.h"
+#include "qtshared/ErrorBox.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

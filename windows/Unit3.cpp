@@ -4,10 +4,10 @@
 
 #include "CaptionPanel.h"
 #include "Centring.h"
-#include "ErrorBox.h"
 #include "FontLoader.h"
 #include "PictureCell.h"
 #include "Unit1.h"
+#include "qtshared/ErrorBox.h"
 #include "quiz/Quiz.h"
 #include "quiz/Texts.h"
 

@@ -8,10 +8,10 @@
 #include "Board.h"
 #include "BuiltInPictures.h"
 #include "CaptionPanel.h"
-#include "ErrorBox.h"
 #include "Fonts.h"
 #include "PictureCell.h"
 #include "Tile.h"
+#include "qtshared/ErrorBox.h"
 #include "quiz/Boards.h"
 #include "quiz/Texts.h"
 

@@ -5,10 +5,10 @@
 //
 // TIKVARA_SOAK_SEED and TIKVARA_SOAK_EVENTS replay a run (default: a fresh seed, 100000 events).
 #include "DataFolderChurn.h"
-#include "ErrorBox.h"
 #include "Unit1.h"
 #include "Unit3.h"
 #include "Watchdog.h"
+#include "qtshared/ErrorBox.h"
 #include "quiz/Quiz.h"
 
 #include <QAction>

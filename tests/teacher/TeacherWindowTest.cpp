@@ -3,6 +3,8 @@
 
 #include "tools/teacher/TeacherWindow.h"
 #include "picture/Picture.h"
+#include "qtshared/ErrorBox.h"
+#include "qtshared/QtImage.h"
 #include "tests/support/BrokenFile.h"
 #include "tests/support/JpegWriter.h"
 #include "tests/support/TempFolder.h"
@@ -11,8 +13,6 @@
 #include "tools/check/TaskFileSave.h"
 #include "tools/teacher/OverviewPage.h"
 #include "tools/teacher/TaskEditor.h"
-#include "windows/ErrorBox.h"
-#include "windows/QtImage.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
 #include "Bevel.h"
-#include "Probes.h"
+#include "tests/qtshared/Probes.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 // change of state at once.
 #include "BitBtn.h"
 #include "Fonts.h"
-#include "Probes.h"
+#include "tests/qtshared/Probes.h"
 
 #include <QImage>
 #include <QPushButton>

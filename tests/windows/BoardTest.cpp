@@ -3,8 +3,8 @@
 #include "Board.h"
 #include "Bevel.h"
 #include "PictureCell.h"
-#include "Probes.h"
 #include "Tile.h"
+#include "tests/qtshared/Probes.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "CaptionPanel.h"
 #include "AllocationFailure.h"
 #include "Fonts.h"
-#include "Probes.h"
+#include "tests/qtshared/Probes.h"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>

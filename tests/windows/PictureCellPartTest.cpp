@@ -3,9 +3,9 @@
 // before the cell changes; and grey, not the end of the program, when drawing runs out of memory.
 #include "AllocationFailure.h"
 #include "PictureCell.h"
-#include "QtImage.h"
-#include "tests/support/TestJpegs.h"
 #include "picture/Picture.h"
+#include "qtshared/QtImage.h"
+#include "tests/support/TestJpegs.h"
 
 #include <QImage>
 #include <QPainter>

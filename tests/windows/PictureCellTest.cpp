@@ -1,6 +1,6 @@
 #include "PictureCell.h"
-#include "Probes.h"
 #include "picture/Picture.h"
+#include "tests/qtshared/Probes.h"
 
 #include <QImage>
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "Tile.h"
-#include "Probes.h"
+#include "tests/qtshared/Probes.h"
 
 #include <QTest>
 #include <QWindow>

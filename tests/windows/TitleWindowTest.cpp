@@ -1,9 +1,9 @@
-#include "BoxAnswerer.h"
 #include "FontLoader.h"
 #include "PictureCell.h"
-#include "Probes.h"
 #include "Unit1.h"
 #include "Unit3.h"
+#include "tests/qtshared/BoxAnswerer.h"
+#include "tests/qtshared/Probes.h"
 
 #include <QImage>
 #include <QLabel>

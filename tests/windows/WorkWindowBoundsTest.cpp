@@ -1,10 +1,10 @@
 #include "AllocationFailure.h"
-#include "BoxAnswerer.h"
 #include "CaptionPanel.h"
-#include "ErrorLog.h"
 #include "WorkWindowFixture.h"
 #include "quiz/QuizView.h"
 #include "quiz/Texts.h"
+#include "tests/qtshared/BoxAnswerer.h"
+#include "tests/qtshared/ErrorLog.h"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>

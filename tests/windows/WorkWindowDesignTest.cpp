@@ -1,7 +1,7 @@
 #include "CaptionPanel.h"
 #include "PictureCell.h"
-#include "Probes.h"
 #include "WorkWindowFixture.h"
+#include "tests/qtshared/Probes.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
-#include "BoxAnswerer.h"
 #include "CaptionPanel.h"
-#include "Probes.h"
 #include "WorkWindowFixture.h"
+#include "tests/qtshared/BoxAnswerer.h"
+#include "tests/qtshared/Probes.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

@@ -2,8 +2,8 @@
 
 #include "BuiltInPictures.h"
 #include "CaptionPanel.h"
-#include "Probes.h"
-#include "QtImage.h"
+#include "qtshared/QtImage.h"
+#include "tests/qtshared/Probes.h"
 
 #include <QMenu>
 #include <QMenuBar>

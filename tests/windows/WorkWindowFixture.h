@@ -1,7 +1,7 @@
 #pragma once
-#include "Probes.h"
 #include "Unit1.h"
 #include "Unit3.h"
+#include "tests/qtshared/Probes.h"
 #include "tests/support/JpegWriter.h"
 #include "tests/support/TempFolder.h"
 

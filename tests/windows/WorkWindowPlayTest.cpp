@@ -1,6 +1,6 @@
 #include "CaptionPanel.h"
-#include "ErrorLog.h"
 #include "WorkWindowFixture.h"
+#include "tests/qtshared/ErrorLog.h"
 
 #include <QApplication>
 #include <QFile>

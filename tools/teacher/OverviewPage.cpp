@@ -1,10 +1,10 @@
 #include "OverviewPage.h"
 
 #include "picture/Picture.h"
+#include "qtshared/QtImage.h"
 #include "quiz/Boards.h"
 #include "quiz/Rules.h"
 #include "tools/check/Report.h"
-#include "windows/QtImage.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 
 #include "ReadBlocks.h"
 #include "TaskText.h"
+#include "qtshared/ErrorBox.h"
 #include "tools/check/TaskFileSave.h"
-#include "windows/ErrorBox.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

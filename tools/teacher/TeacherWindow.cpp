@@ -4,11 +4,11 @@
 #include "FolderFindings.h"
 #include "OverviewPage.h"
 #include "TaskEditor.h"
+#include "qtshared/ErrorBox.h"
 #include "quiz/Rules.h"
 #include "quiz/Texts.h"
 #include "tools/check/FolderFix.h"
 #include "tools/check/SafeSave.h"
-#include "windows/ErrorBox.h"
 
 #include <QAction>
 #include <QCloseEvent>

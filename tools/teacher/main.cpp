@@ -3,7 +3,7 @@
 
 #include "LessonsFolder.h"
 #include "TeacherWindow.h"
-#include "windows/ErrorBox.h"
+#include "qtshared/ErrorBox.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ErrorLog.h"
+#include "tests/qtshared/ErrorLog.h"
 
 TErrorLog::TErrorLog() {
     TErrorBox::SetPresenter([this](const QString& caption, const QString& text) {

@@ -1,4 +1,4 @@
-#include "QtImage.h"
+#include "qtshared/QtImage.h"
 
 #include "picture/Picture.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "ErrorBox.h"
+#include "qtshared/ErrorBox.h"
 
 #include <QList>
 #include <QPair>

@@ -1,6 +1,6 @@
-#include "ErrorBox.h"
+#include "qtshared/ErrorBox.h"
 
-#include "ShownText.h"
+#include "qtshared/ShownText.h"
 #include "quiz/Errors.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "BoxAnswerer.h"
+#include "tests/qtshared/BoxAnswerer.h"
 
 #include <QApplication>
 #include <QMessageBox>

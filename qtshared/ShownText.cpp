@@ -1,4 +1,4 @@
-#include "ShownText.h"
+#include "qtshared/ShownText.h"
 
 #include <QFontMetricsF>
 

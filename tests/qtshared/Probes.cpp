@@ -1,4 +1,4 @@
-#include "Probes.h"
+#include "tests/qtshared/Probes.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "ErrorBox.h"
-#include "BoxAnswerer.h"
-#include "ErrorLog.h"
+#include "qtshared/ErrorBox.h"
+#include "tests/qtshared/BoxAnswerer.h"
+#include "tests/qtshared/ErrorLog.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>

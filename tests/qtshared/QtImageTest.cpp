@@ -1,6 +1,6 @@
-#include "QtImage.h"
-#include "Probes.h"
+#include "qtshared/QtImage.h"
 #include "picture/Picture.h"
+#include "tests/qtshared/Probes.h"
 #include "tests/support/TestJpegs.h"
 
 #include <QDir>
