@@ -5,45 +5,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool TFileStamp::operator==(const TFileStamp& other) const {
-    return device == other.device && inode == other.inode && size == other.size &&
-           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
-}
-
-TPictureFile::TPictureFile(const std::string& path) : path(path) {
-    do {
-        file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    } while (file < 0 && errno == EINTR);
-    if (file < 0) {
-        Refuse(std::strerror(errno));
+TPictureFile::TPictureFile(const std::string& path) : path(path), file(path) {
+    if (!file.IsOpen()) {
+        if (file.Error() != 0) {
+            Refuse(std::strerror(file.Error()));
+        }
+        Refuse(S_ISDIR(file.Found()) ? std::strerror(EISDIR) : "Not a regular file");
     }
-    struct stat status {};
-    const char* refused = nullptr;
-    if (::fstat(file, &status) != 0) {
-        refused = std::strerror(errno);
-    } else if (S_ISDIR(status.st_mode)) {
-        refused = std::strerror(EISDIR);
-    } else if (!S_ISREG(status.st_mode)) {
-        refused = "Not a regular file";
-    } else if (status.st_size > kMostBytes) {
-        refused = std::strerror(EFBIG);
-    }
-    if (refused != nullptr) {
-        // The destructor does not run for a constructor that throws.
-        ::close(file);
-        Refuse(refused);
-    }
-    stamp = {status.st_dev, status.st_ino, status.st_size, status.st_mtim};
-}
-
-TPictureFile::~TPictureFile() {
-    if (file >= 0) {
-        ::close(file);
+    if (file.Size() > kMostBytes) {
+        Refuse(std::strerror(EFBIG));
     }
 }
 
@@ -53,7 +27,7 @@ TPictureFile::~TPictureFile() {
 // system may give less than asked for in the middle, so reading goes on until the file's size is
 // in, and past it only while the file goes on, up to one block past the limit.
 std::vector<std::uint8_t> TPictureFile::ReadAll() const {
-    const auto known = static_cast<std::size_t>(stamp.size);
+    const auto known = static_cast<std::size_t>(file.Size());
     const auto most = static_cast<std::size_t>(kMostBytes);
     // A file of the kernel's such as /proc/self/pagemap says that it is empty, and takes reads of
     // whole words only: past its first block such a file is read in whole blocks.
@@ -67,7 +41,7 @@ std::vector<std::uint8_t> TPictureFile::ReadAll() const {
         if (size == bytes.size()) {
             bytes.resize(std::min(2 * size, most + kBlock));
         }
-        const ssize_t got = ::read(file, bytes.data() + size, bytes.size() - size);
+        const ssize_t got = ::read(file.Descriptor(), bytes.data() + size, bytes.size() - size);
         if (got < 0 && errno == EINTR) {
             continue;
         }

@@ -1,20 +1,9 @@
 #pragma once
+#include "file/RegularFile.h"
+
 #include <cstdint>
-#include <ctime>
 #include <string>
-#include <sys/types.h>
 #include <vector>
-
-// Which file, and which version of it: a file whose stamp has not changed since it was read is
-// taken to hold the bytes it held then.
-struct TFileStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    std::timespec modified{};
-
-    bool operator==(const TFileStamp& other) const;
-};
 
 // A picture file of the data folder, open for reading. Only a regular file is taken: a FIFO, a
 // device or a folder named like a picture is refused, and opening never blocks, so that a FIFO
@@ -28,11 +17,10 @@ public:
 
     // Throws TPictureError "Cannot open file \"<absolute path>\". <reason>".
     explicit TPictureFile(const std::string& path);
-    ~TPictureFile();
     TPictureFile(const TPictureFile&) = delete;
     TPictureFile& operator=(const TPictureFile&) = delete;
 
-    const TFileStamp& Stamp() const { return stamp; }
+    const TFileStamp& Stamp() const { return file.Stamp(); }
     // The file's bytes. Reads at most kMostBytes and one block of them, and throws like the
     // constructor when the file has grown past kMostBytes since it was opened.
     std::vector<std::uint8_t> ReadAll() const;
@@ -41,6 +29,5 @@ private:
     [[noreturn]] void Refuse(const char* reason) const;
 
     std::string path;
-    int file = -1;
-    TFileStamp stamp;
+    TRegularFile file;
 };

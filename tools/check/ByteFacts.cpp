@@ -1,7 +1,7 @@
 #include "ByteFacts.h"
 
 #include "ByteScan.h"
-#include "FileKind.h"
+#include "file/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,10 +1,10 @@
 #include "FolderCheck.h"
 
 #include "CheckSink.h"
-#include "FileKind.h"
 #include "PictureCheck.h"
 #include "Quoting.h"
 #include "TaskFileCheck.h"
+#include "file/FileKind.h"
 #include "quiz/Rules.h"
 #include "quiz/Texts.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "FileKind.h"
 #include "PictureFacts.h"
+#include "file/FileKind.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "PictureFacts.h"
 
-#include "FileKind.h"
+#include "file/RegularFile.h"
 
 #include <cstdint>
 #include <cstring>

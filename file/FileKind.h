@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
 
 // What a path names, as the program's test for a file sees it: the program reads regular files
 // only, and takes anything else for a file that is not there.
@@ -16,20 +17,6 @@ inline const std::string kFolderWord = "папка";
 // Follows symbolic links, as opening the file does.
 TFileKind FileKindOf(const std::string& path);
 
-// A regular file opened for reading without waiting, so that a FIFO put in its place cannot hang
-// the check; closed when this ends. Anything else is not opened.
-class TRegularFile {
-public:
-    explicit TRegularFile(const std::string& path);
-    ~TRegularFile();
-    TRegularFile(const TRegularFile&) = delete;
-    TRegularFile& operator=(const TRegularFile&) = delete;
-
-    bool IsOpen() const { return file >= 0; }
-    int Descriptor() const { return file; }
-    std::int64_t Size() const { return size; } // when it was opened
-
-private:
-    int file = -1;
-    std::int64_t size = 0;
-};
+// What a file of this type (S_IFMT bits) is, in the teacher's words: «папка», «канал»,
+// «устройство», «сокет», «особый файл»; empty for a regular file.
+std::string KindWord(mode_t type);

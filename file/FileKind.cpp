@@ -1,10 +1,8 @@
-#include "FileKind.h"
+#include "file/FileKind.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -40,22 +38,4 @@ TFileKind FileKindOf(const std::string& path) {
     return {TFileKind::TKind::Other, OtherKindWord(status.st_mode), 0};
 }
 
-TRegularFile::TRegularFile(const std::string& path) {
-    const int opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (opened < 0) {
-        return;
-    }
-    struct stat status {};
-    if (::fstat(opened, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(opened);
-        return;
-    }
-    file = opened;
-    size = static_cast<std::int64_t>(status.st_size);
-}
-
-TRegularFile::~TRegularFile() {
-    if (file >= 0) {
-        ::close(file);
-    }
-}
+std::string KindWord(mode_t type) { return S_ISREG(type) ? std::string() : OtherKindWord(type); }
