@@ -1,22 +1,21 @@
 #include "quiz/TaskReader.h"
 
 #include "quiz/Errors.h"
+#include "quiz/LineBytes.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <new>
 #include <string_view>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 #include <utility>
+
+using namespace NLineBytes;
 
 namespace {
 
-constexpr char kCtrlZ = '\x1A';
 constexpr std::string_view kMarkerSign = "\u2116"; // "№"
 constexpr char kMarkerFirstByte = '\xB9';          // "№" in CP1251
 // A line that grows past this, or past half the limit, is measured ahead and given room for the
@@ -33,46 +32,6 @@ constexpr std::size_t kMeasureAheadFrom = 1024 * 1024;
     throw TTaskFileError("Cannot open file \"" + shown + "\". Not a regular file");
 }
 
-const char* Find(const char* bytes, char wanted, std::size_t size) {
-    return static_cast<const char*>(std::memchr(bytes, wanted, size));
-}
-
-const char* FindLast(const char* bytes, char wanted, std::size_t size) {
-    return static_cast<const char*>(::memrchr(bytes, wanted, size));
-}
-
-bool HasCrOrCtrlZ(const char* bytes, std::size_t size) {
-    // Short lines are the rule in task files, and for them a plain loop beats two memchr calls.
-    if (size <= 32) {
-        for (std::size_t i = 0; i < size; ++i) {
-            if (bytes[i] == '\r' || bytes[i] == kCtrlZ) {
-                return true;
-            }
-        }
-        return false;
-    }
-    return Find(bytes, '\r', size) || Find(bytes, kCtrlZ, size);
-}
-
-bool OnlyCr(const char* from, const char* to) {
-    return std::all_of(from, to, [](char c) { return c == '\r'; });
-}
-
-bool AllZero(const char* bytes, std::size_t size) {
-    return size > 0 && bytes[0] == 0 && std::memcmp(bytes, bytes + 1, size - 1) == 0;
-}
-
-// Calls piece for each run of the bytes between CRs, which the line rules drop wherever they are.
-template <class TPiece> void ForEachWithoutCr(const char* bytes, std::size_t size, TPiece piece) {
-    while (const char* cr = Find(bytes, '\r', size)) {
-        const std::size_t kept = static_cast<std::size_t>(cr - bytes);
-        piece(bytes, kept);
-        bytes += kept + 1;
-        size -= kept + 1;
-    }
-    piece(bytes, size);
-}
-
 } // namespace
 
 TTaskReader::TTaskReader(std::size_t lineLimit)
@@ -82,10 +41,7 @@ TTaskReader::TTaskReader(std::size_t lineLimit)
 TTaskReader::~TTaskReader() { Close(); }
 
 void TTaskReader::Close() noexcept {
-    if (file >= 0) {
-        ::close(file);
-    }
-    file = -1;
+    source.Close();
     pos = 0;
     length = 0;
     fileSize = 0;
@@ -99,6 +55,26 @@ void TTaskReader::Close() noexcept {
 
 void TTaskReader::Open(const std::string& path) {
     Close();
+    MakeBlock();
+    TRegularFile opened(path);
+    if (!opened.IsOpen()) {
+        if (opened.NotRegular()) {
+            ThrowNotRegular(path);
+        }
+        ThrowFileError(opened.Error());
+    }
+    source.Open(std::move(opened));
+    Start();
+}
+
+void TTaskReader::OpenBytes(std::string_view bytes) {
+    Close();
+    MakeBlock();
+    source.Open(bytes);
+    Start();
+}
+
+void TTaskReader::MakeBlock() {
     if (!block) {
         try {
             block = std::make_unique_for_overwrite<char[]>(kBlockSize);
@@ -106,46 +82,20 @@ void TTaskReader::Open(const std::string& path) {
             ThrowFileError(ENOMEM);
         }
     }
-    int opened;
-    // A FIFO put in the file's place would block a plain open until some writer came; a regular
-    // file reads the same with the flag as without it.
-    do {
-        opened = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    } while (opened < 0 && errno == EINTR);
-    if (opened < 0) {
-        const int error = errno;
-        // A socket refuses the open itself.
-        struct stat found {};
-        if (::stat(path.c_str(), &found) == 0 && !S_ISREG(found.st_mode)) {
-            ThrowNotRegular(path);
-        }
-        ThrowFileError(error);
-    }
-    struct stat opened_file {};
-    if (::fstat(opened, &opened_file) != 0 || !S_ISREG(opened_file.st_mode)) {
-        const int error = errno;
-        const bool regular = S_ISREG(opened_file.st_mode);
-        ::close(opened);
-        if (regular) {
-            ThrowFileError(error);
-        }
-        ThrowNotRegular(path);
-    }
-    file = opened;
-    fileSize = opened_file.st_size;
+}
+
+void TTaskReader::Start() noexcept {
+    fileSize = source.Size();
     // Reading ahead lets AtEnd answer without a read of its own, also for an empty file.
     pendingError = ReadBlock(false);
 }
 
-bool TTaskReader::AtEnd() const { return file < 0 || (pos == length && endOfFile); }
+bool TTaskReader::AtEnd() const { return !source.IsOpen() || (pos == length && endOfFile); }
 
 int TTaskReader::ReadBlock(bool overHoles) noexcept {
-    ssize_t got;
-    do {
-        got = ::read(file, block.get(), kBlockSize);
-    } while (got < 0 && errno == EINTR);
+    const ssize_t got = source.Read(block.get(), kBlockSize);
     if (got < 0) {
-        return errno;
+        return static_cast<int>(-got);
     }
     readOffset += got;
     // The kernel's own files, /proc/self/pagemap among them, say they are empty and then read on
@@ -167,13 +117,8 @@ int TTaskReader::ReadBlock(bool overHoles) noexcept {
 void TTaskReader::SkipHole() noexcept {
     // A hole in a sparse file reads as NUL bytes, which end no line, begin no marker and are no
     // Ctrl-Z: where bytes are only passed over, the file system's own map skips them at once.
-    const off_t data = ::lseek(file, readOffset, SEEK_DATA);
-    if (data > readOffset) {
-        readOffset = data;
-        endOfFile = readOffset >= fileSize;
-    } else if (data < 0 && errno == ENXIO) {
-        endOfFile = true;
-    }
+    readOffset = source.SkipHole(readOffset);
+    endOfFile = readOffset >= fileSize;
 }
 
 bool TTaskReader::Fill(bool overHoles) {
@@ -255,10 +200,7 @@ void TTaskReader::ReserveAhead(std::string& line, std::size_t allowance) {
     off_t at = readOffset;
     while (allowance > 0 && at < fileSize) {
         const auto wanted = static_cast<std::size_t>(std::min<off_t>(kBlockSize, fileSize - at));
-        ssize_t got;
-        do {
-            got = ::pread(file, block.get(), wanted, at);
-        } while (got < 0 && errno == EINTR);
+        const ssize_t got = source.ReadAt(block.get(), wanted, at);
         if (got <= 0) {
             break;
         }
@@ -326,7 +268,7 @@ void TTaskReader::ReadLine(std::string& line, std::size_t limit) {
     line.clear();
     taken = 0;
     cut = false;
-    if (file < 0) {
+    if (!source.IsOpen()) {
         ThrowFileError(EBADF);
     }
     if (const int error = std::exchange(pendingError, 0)) {

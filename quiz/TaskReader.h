@@ -1,4 +1,5 @@
 #pragma once
+#include "file/BlockSource.h"
 #include "quiz/Cp1251Decoder.h"
 
 #include <cstddef>
@@ -31,6 +32,10 @@ public:
     // open). The file read before is closed even when this one cannot be opened, so it is never
     // read again.
     void Open(const std::string& path);
+    // Reads bytes in memory as if they were a file's, line by line by the same rules, so that
+    // text being edited is read as the file it will become. The bytes are not copied: they must
+    // stay in place until the next Open or the reader's end.
+    void OpenBytes(std::string_view bytes);
     // Also true while no file is open.
     bool AtEnd() const;
     // Empty text once the file is exhausted. Of a line longer than the limit only its first
@@ -58,6 +63,8 @@ public:
 private:
     static constexpr std::size_t kBlockSize = 64 * 1024;
 
+    void MakeBlock();
+    void Start() noexcept;
     // Consumes the next line into line, decoded, holding at most limit bytes of its text.
     void ReadLine(std::string& line, std::size_t limit);
     // Goes on with the line under way; with cut set, only to find its end.
@@ -79,7 +86,7 @@ private:
 
     std::size_t lineLimit;
     std::size_t measureAheadFrom;
-    int file = -1;
+    TBlockSource source;
     std::unique_ptr<char[]> block;
     std::size_t pos = 0;
     std::size_t length = 0;

@@ -114,6 +114,24 @@ TEST_P(TLinesTest, WatchSeesEveryByteOnce) {
     EXPECT_EQ(seen, c.bytes);
 }
 
+// Bytes in memory read by the same rules, across block ends too, and the watch sees them as a
+// file's.
+TEST_P(TLinesTest, ReadsBytesInMemoryAsTheFile) {
+    const TLinesCase& c = GetParam();
+    const std::string bytes = c.bytes;
+    TTaskReader reader;
+    std::string seen;
+    reader.WatchBlocks([&seen](std::string_view block) { seen += block; });
+    reader.OpenBytes(bytes);
+    for (const std::string& line : c.lines) {
+        EXPECT_FALSE(reader.AtEnd());
+        EXPECT_EQ(reader.NextLine(), line);
+    }
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_EQ(reader.NextLine(), "");
+    EXPECT_EQ(seen, c.bytes);
+}
+
 INSTANTIATE_TEST_SUITE_P(LineRules, TLinesTest, testing::ValuesIn(kLinesCases),
                          CaseName<TLinesCase>);
 
@@ -125,6 +143,25 @@ TEST(TaskReaderTest, DecodesCp1251ToUtf8) {
     reader.Open("task.plv");
     EXPECT_EQ(reader.NextLine(), "№2");
     EXPECT_EQ(reader.NextLine(), "Сложение Ёё€\u0098!");
+}
+
+// The checker of the teacher's window reads the same text again for each level, and a file
+// after it.
+TEST(TaskReaderTest, OpeningBytesAgainOrAFileStartsAfresh) {
+    TTempFolder folder;
+    folder.Write("b.plv", "7+7=\n");
+    const std::string bytes = "\xB9"
+                              "1\n1+1=\n";
+    TTaskReader reader;
+    reader.OpenBytes(bytes);
+    EXPECT_TRUE(reader.FindSection('1'));
+    reader.OpenBytes(bytes);
+    EXPECT_EQ(reader.NextLine(), "№1");
+    reader.Open("b.plv");
+    EXPECT_EQ(reader.NextLine(), "7+7=");
+    reader.OpenBytes("");
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_EQ(reader.NextLine(), "");
 }
 
 TEST(TaskReaderTest, OpenStartsAfreshAtTheFirstByte) {
@@ -244,6 +281,14 @@ TEST_P(TSectionTest, FindsTheMarkerLine) {
     if (!c.found) {
         EXPECT_TRUE(reader.AtEnd());
     }
+    EXPECT_EQ(reader.NextLine(), c.firstQuestion);
+}
+
+TEST_P(TSectionTest, FindsTheMarkerLineInMemory) {
+    const TSectionCase& c = GetParam();
+    TTaskReader reader;
+    reader.OpenBytes(c.bytes);
+    EXPECT_EQ(reader.FindSection(c.level), c.found);
     EXPECT_EQ(reader.NextLine(), c.firstQuestion);
 }
 
