@@ -182,7 +182,7 @@ void TTaskReader::Take(std::string& line, const char* bytes, std::size_t size, s
         cut = true;
         size = limit - taken;
     }
-    decoder.Append(line, std::string_view(bytes, size));
+    codec.Append(line, std::string_view(bytes, size));
     taken += size;
 }
 
@@ -213,7 +213,7 @@ void TTaskReader::ReserveAhead(std::string& line, std::size_t allowance) {
         const std::size_t text = ctrlZ ? static_cast<std::size_t>(ctrlZ - bytes) : span;
         ForEachWithoutCr(bytes, text, [&](const char* piece, std::size_t pieceSize) {
             pieceSize = std::min(pieceSize, allowance);
-            more += decoder.Utf8Size(std::string_view(piece, pieceSize));
+            more += codec.Utf8Size(std::string_view(piece, pieceSize));
             allowance -= pieceSize;
         });
         if (text < size) {

@@ -1,6 +1,6 @@
 #pragma once
 #include "file/BlockSource.h"
-#include "quiz/Cp1251Decoder.h"
+#include "quiz/Cp1251.h"
 
 #include <cstddef>
 #include <functional>
@@ -99,6 +99,6 @@ private:
     // Of the line under way: the bytes of its text taken, and whether it went past the limit.
     std::size_t taken = 0;
     bool cut = false;
-    TCp1251Decoder decoder;
+    TCp1251 codec;
     TBlockWatch watch;
 };

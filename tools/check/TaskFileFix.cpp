@@ -1,8 +1,8 @@
 #include "TaskFileFix.h"
 
-#include "Cp1251Encoder.h"
+#include "CannotHold.h"
 #include "Quoting.h"
-#include "quiz/Cp1251Decoder.h"
+#include "quiz/Cp1251.h"
 #include "quiz/Parsing.h"
 
 #include <algorithm>
@@ -335,8 +335,8 @@ TTaskFileFix FixTaskFile(std::string_view bytes) {
     std::string text;
     const bool marked = bytes.starts_with(kByteOrderMark);
     const std::string_view body = marked ? bytes.substr(kByteOrderMark.size()) : bytes;
-    if (marked || (!TCp1251Decoder::IsAscii(body) && IsUtf8(body))) {
-        if (!IsUtf8(body)) {
+    if (marked || (!TCp1251::IsAscii(body) && TCp1251::IsUtf8(body))) {
+        if (!TCp1251::IsUtf8(body)) {
             result.unfixed.push_back(
                 {0, "файл начинается с метки порядка байтов UTF-8, но дальше в нём не UTF-8, и "
                     "неясно, как его перекодировать: сохраните его в CP1251"});
@@ -347,7 +347,7 @@ TTaskFileFix FixTaskFile(std::string_view bytes) {
                                     (marked ? " с меткой порядка байтов" : "") +
                                     ", а программа читает CP1251: перекодирован в CP1251"});
     } else {
-        text = TCp1251Decoder().Decode(bytes);
+        text = TCp1251().Decode(bytes);
     }
     if (HasCrOnlyEnds(text)) {
         std::string ended;
@@ -367,7 +367,7 @@ TTaskFileFix FixTaskFile(std::string_view bytes) {
         return result;
     }
     std::vector<TUnencodable> unencodable;
-    std::string encoded = TCp1251Encoder().Encode(Joined(lines), unencodable);
+    std::string encoded = TCp1251().Encode(Joined(lines), unencodable);
     TLineFinder finder(lines);
     for (const TUnencodable& character : unencodable) {
         if (result.unfixed.size() == kMostNamed) {

@@ -24,7 +24,7 @@ TUnencodableText::TUnencodableText(const std::string& message, std::vector<TUnen
 
 std::string TaskFileBytes(std::string_view text) {
     std::vector<TUnencodable> unencodable;
-    const std::string bytes = TCp1251Encoder().Encode(text, unencodable);
+    const std::string bytes = TCp1251().Encode(text, unencodable);
     if (!unencodable.empty()) {
         const TUnencodable& first = unencodable.front();
         std::string message = "файл не сохранён: в строке " +

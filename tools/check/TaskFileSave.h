@@ -1,6 +1,7 @@
 #pragma once
-#include "Cp1251Encoder.h"
+#include "CannotHold.h"
 #include "SafeSave.h"
+#include "quiz/Cp1251.h"
 
 #include <filesystem>
 #include <string_view>

@@ -1,7 +1,6 @@
 #include "TaskText.h"
 
-#include "quiz/Cp1251Decoder.h"
-#include "tools/check/Cp1251Encoder.h"
+#include "quiz/Cp1251.h"
 
 #include <algorithm>
 
@@ -17,11 +16,11 @@ TTaskText DecodeTaskFile(std::string_view bytes) {
     if (bytes.starts_with(kByteOrderMark)) {
         result.fromUtf8 = true;
         text = bytes.substr(kByteOrderMark.size());
-    } else if (!TCp1251Decoder::IsAscii(bytes) && IsUtf8(bytes)) {
+    } else if (!TCp1251::IsAscii(bytes) && TCp1251::IsUtf8(bytes)) {
         result.fromUtf8 = true;
         text = bytes;
     } else {
-        text = TCp1251Decoder().Decode(bytes);
+        text = TCp1251().Decode(bytes);
     }
     result.text.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {

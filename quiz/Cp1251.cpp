@@ -1,11 +1,10 @@
-#include "quiz/Cp1251Decoder.h"
+#include "quiz/Cp1251.h"
 
 #include "quiz/Errors.h"
 
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <iconv.h>
 
@@ -27,9 +26,32 @@ struct TConverter {
     }
 };
 
+bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// The length of the well-formed UTF-8 character at the start of text, 0 when none is.
+std::size_t WholeCharacter(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80) {
+        return 1;
+    }
+    const std::size_t length = TCp1251::Utf8Length(lead);
+    if (length == 1 || length > text.size() ||
+        !std::all_of(text.begin() + 1, text.begin() + static_cast<std::ptrdiff_t>(length),
+                     IsContinuation)) {
+        return 0;
+    }
+    const auto second = static_cast<unsigned char>(text[1]);
+    // Overlong three- and four-byte forms, surrogates and codes past U+10FFFF.
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
+        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90)) {
+        return 0;
+    }
+    return length;
+}
+
 } // namespace
 
-bool TCp1251Decoder::IsAscii(std::string_view bytes) {
+bool TCp1251::IsAscii(std::string_view bytes) {
     // No early exit: the plain OR loop vectorises, and most task lines are all ASCII.
     unsigned char all = 0;
     for (char c : bytes) {
@@ -38,7 +60,43 @@ bool TCp1251Decoder::IsAscii(std::string_view bytes) {
     return all < 0x80;
 }
 
-const TCp1251Decoder::TTable& TCp1251Decoder::Table() {
+std::size_t TCp1251::Utf8Length(unsigned char lead) {
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        return 4;
+    }
+    if (lead >= 0xE0) {
+        return lead <= 0xEF ? 3 : 1;
+    }
+    return lead >= 0xC2 ? 2 : 1;
+}
+
+bool TCp1251::IsUtf8(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const std::size_t length = WholeCharacter(bytes);
+        if (length == 0) {
+            return false;
+        }
+        bytes.remove_prefix(length);
+    }
+    return true;
+}
+
+std::uint32_t TCp1251::CodePoint(std::string_view character) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(character[i]); };
+    switch (character.size()) {
+    case 2:
+        return (byte(0) & 0x1Fu) << 6 | (byte(1) & 0x3Fu);
+    case 3:
+        return (byte(0) & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
+    case 4:
+        return (byte(0) & 0x07u) << 18 | (byte(1) & 0x3Fu) << 12 | (byte(2) & 0x3Fu) << 6 |
+               (byte(3) & 0x3Fu);
+    default:
+        return character.empty() ? 0 : byte(0);
+    }
+}
+
+const TCp1251::TTable& TCp1251::Table() {
     if (table) {
         return *table;
     }
@@ -72,7 +130,25 @@ const TCp1251Decoder::TTable& TCp1251Decoder::Table() {
     return *table;
 }
 
-std::size_t TCp1251Decoder::Utf8Size(std::string_view bytes) {
+const TCp1251::TCodes& TCp1251::Codes() {
+    if (codes) {
+        return *codes;
+    }
+    const TTable& characters = Table();
+    auto built = std::make_unique<TCodes>();
+    for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
+        const TCharacter& character = characters[byte];
+        if (character.size > 0) {
+            built->emplace_back(CodePoint({character.bytes, character.size}),
+                                static_cast<char>(byte));
+        }
+    }
+    std::sort(built->begin(), built->end());
+    codes = std::move(built);
+    return *codes;
+}
+
+std::size_t TCp1251::Utf8Size(std::string_view bytes) {
     if (IsAscii(bytes)) {
         return bytes.size();
     }
@@ -112,7 +188,7 @@ std::size_t TCp1251Decoder::Utf8Size(std::string_view bytes) {
     return size;
 }
 
-void TCp1251Decoder::Append(std::string& out, std::string_view bytes) {
+void TCp1251::Append(std::string& out, std::string_view bytes) {
     if (IsAscii(bytes)) {
         out.append(bytes);
         return;
@@ -139,8 +215,48 @@ void TCp1251Decoder::Append(std::string& out, std::string_view bytes) {
     }
 }
 
-std::string TCp1251Decoder::Decode(std::string_view bytes) {
+std::string TCp1251::Decode(std::string_view bytes) {
     std::string out;
     Append(out, bytes);
+    return out;
+}
+
+std::string TCp1251::Encode(std::string_view text, std::vector<TUnencodable>& unencodable) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::string_view rest = text.substr(at);
+        const auto ascii = std::find_if(
+            rest.begin(), rest.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        if (ascii != rest.begin()) {
+            out.append(rest.begin(), ascii);
+            at += static_cast<std::size_t>(ascii - rest.begin());
+            continue;
+        }
+        std::size_t length = WholeCharacter(rest);
+        if (length > 0) {
+            const TCodes& byCode = Codes();
+            const std::uint32_t code = CodePoint(rest.substr(0, length));
+            const auto found =
+                std::lower_bound(byCode.begin(), byCode.end(), code,
+                                 [](const std::pair<std::uint32_t, char>& entry,
+                                    std::uint32_t wanted) { return entry.first < wanted; });
+            if (found != byCode.end() && found->first == code) {
+                out += found->second;
+                at += length;
+                continue;
+            }
+        } else {
+            length = 1;
+            while (length <
+                       std::min(Utf8Length(static_cast<unsigned char>(rest[0])), rest.size()) &&
+                   IsContinuation(rest[length])) {
+                ++length;
+            }
+        }
+        unencodable.push_back({at, std::string(rest.substr(0, length))});
+        at += length;
+    }
     return out;
 }
