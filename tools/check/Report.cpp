@@ -13,6 +13,10 @@ std::string FindingLine(const std::string& path, const TFinding& finding) {
     if (finding.line > 0) {
         line += ':';
         line += std::to_string(finding.line);
+        if (finding.column > 0) {
+            line += ':';
+            line += std::to_string(finding.column);
+        }
     }
     line += ": ";
     if (finding.level != 0) {
