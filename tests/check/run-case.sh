@@ -117,7 +117,8 @@ if [[ -f $case/run ]]; then
     fi
     command=${BASH_REMATCH[1]}
     echo "running: $command"
-    (cd "$cwd" && PATH="$(dirname "$tool"):$PATH" bash -c "$command")
+    # --fix exits 1 while faults it cannot mend remain; the report after it tells what it did.
+    (cd "$cwd" && PATH="$(dirname "$tool"):$PATH" bash -c "$command") || true
     after=$(check)
     diff -u "$case/expected-after.txt" <(printf '%s\n' "${after//"$work"/WORK}") || status=1
     if [[ -f $case/kept ]]; then

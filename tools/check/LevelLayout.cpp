@@ -1,7 +1,10 @@
 #include "LevelLayout.h"
 
+#include "MarkerLookalike.h"
 #include "Quoting.h"
 #include "quiz/Parsing.h"
+
+#include <optional>
 
 namespace {
 
@@ -16,30 +19,9 @@ bool MayLookLikeMarker(const std::string& line) {
     return !line.empty() && TLevelLayout::MayBeginMarker(line[0]);
 }
 
-// Whether the line is `wanted` with blanks or tabs anywhere in it; no copy of a long line.
-bool EqualsWithoutBlanks(const std::string& line, const std::string& wanted) {
-    std::size_t matched = 0;
-    for (char c : line) {
-        if (c == ' ' || c == '\t') {
-            continue;
-        }
-        if (matched == wanted.size() || c != wanted[matched]) {
-            return false;
-        }
-        ++matched;
-    }
-    return matched == wanted.size();
-}
-
 } // namespace
 
-const char* const kLookalikeSigns[] = {"N", "#", "No"};
-
-TLevelLayout::TLevelLayout(char digit) : digit(digit), marker(kMarkerSign + digit) {
-    for (int i = 0; i < 3; ++i) {
-        lookalikes[i] = kLookalikeSigns[i] + std::string(1, digit);
-    }
-}
+TLevelLayout::TLevelLayout(char digit) : digit(digit), marker(kMarkerSign + digit) {}
 
 TLevelLayout::TRole TLevelLayout::LineOfAnyKind(int number, const std::string& line) {
     switch (state) {
@@ -97,18 +79,11 @@ bool TLevelLayout::IsMarker(const std::string& line) const {
 }
 
 void TLevelLayout::Look(int number, const std::string& line) {
-    if (EqualsWithoutBlanks(line, marker)) {
+    if (const std::optional<TMarkerLookalike> meant = MarkerLookalike(line);
+        meant && meant->digit == digit) {
         lookalikeLine = number;
         lookalikeQuote = QuotedLine(line);
-        return;
-    }
-    for (int i = 0; i < 3; ++i) {
-        if (EqualsWithoutBlanks(line, lookalikes[i])) {
-            lookalikeLine = number;
-            lookalikeQuote = QuotedLine(line);
-            lookalike = kLookalikeSigns[i];
-            return;
-        }
+        lookalike = meant->sign;
     }
 }
 

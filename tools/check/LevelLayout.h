@@ -66,5 +66,4 @@ private:
     void After(int number, const std::string& line);
     void Look(int number, const std::string& line);
     TState state = TState::Searching;
-    std::string lookalikes[3]; // "N1", "#1", "No1"
 };

@@ -45,6 +45,11 @@ bool MarkersUnreadable(const TByteFacts& bytes) {
     return bytes.utf8MarkerLine != 0 || (!bytes.hasLf && bytes.loneCrLine != 0);
 }
 
+// What --fix does for a look-alike of a marker, which it leaves when a CR stands inside a line.
+std::string MarkerFix(bool fixable) {
+    return fixable ? "; tikvara-check --fix сделает её меткой" : "";
+}
+
 void Found(TCheckSink& sink, char level, TSeverity severity, int line, std::string text) {
     sink.Found({severity, level, line, std::move(text)});
 }
@@ -74,7 +79,7 @@ void TTaskFileCheck::Run(TCheckSink& sink) {
         bytesChecked = true;
         CheckBytes(sink, bytes);
         for (const TLevelWalk& walk : walks) {
-            CheckLevel(sink, walk, MarkersUnreadable(bytes));
+            CheckLevel(sink, walk, bytes);
         }
     } catch (const TTaskFileError& error) {
         if (!bytesChecked) {
@@ -300,13 +305,13 @@ void TTaskFileCheck::CheckBytes(TCheckSink& sink, const TByteFacts& bytes) const
     }
 }
 
-void TTaskFileCheck::CheckLevel(TCheckSink& sink, const TLevelWalk& walk, bool markersUnreadable) {
+void TTaskFileCheck::CheckLevel(TCheckSink& sink, const TLevelWalk& walk, const TByteFacts& bytes) {
     const TLevelLayout& layout = walk.layout;
     sink.LevelStarted(
         {layout.digit, layout.found, layout.markerLine, layout.questions, layout.sign});
     if (!layout.found) {
-        if (!markersUnreadable) {
-            ReportMissingMarker(sink, layout);
+        if (!MarkersUnreadable(bytes)) {
+            ReportMissingMarker(sink, layout, bytes.loneCrLine == 0);
         }
         return;
     }
@@ -337,7 +342,8 @@ void TTaskFileCheck::CheckSectionAgain(TCheckSink& sink, const TLevelLayout& lay
     section->End(layout.endOfFile);
 }
 
-void TTaskFileCheck::ReportMissingMarker(TCheckSink& sink, const TLevelLayout& layout) const {
+void TTaskFileCheck::ReportMissingMarker(TCheckSink& sink, const TLevelLayout& layout,
+                                         bool fixable) const {
     const std::string missing = "нет метки " + Quoted(layout.marker) + ": ";
     if (layout.lookalikeLine == 0) {
         Found(sink, layout.digit, TSeverity::Error, 0,
@@ -346,11 +352,11 @@ void TTaskFileCheck::ReportMissingMarker(TCheckSink& sink, const TLevelLayout& l
     } else if (layout.lookalike.empty()) {
         Found(sink, layout.digit, TSeverity::Error, layout.lookalikeLine,
               missing + "в строке " + layout.lookalikeQuote +
-                  " лишние пробелы, а метка — ровно эти два знака");
+                  " лишние пробелы, а метка — ровно эти два знака" + MarkerFix(fixable));
     } else {
         Found(sink, layout.digit, TSeverity::Error, layout.lookalikeLine,
               missing + "в строке " + layout.lookalikeQuote + " вместо «№» стоит " +
-                  Quoted(layout.lookalike));
+                  Quoted(layout.lookalike) + MarkerFix(fixable));
     }
 }
 

@@ -59,9 +59,10 @@ private:
     void CheckBytesOfCutRead(TCheckSink& sink, const std::string& path) const;
     // How to mend a file that the program cannot read for its encoding or line ends.
     std::string FixAdvice() const;
-    void CheckLevel(TCheckSink& sink, const TLevelWalk& walk, bool markersUnreadable);
+    void CheckLevel(TCheckSink& sink, const TLevelWalk& walk, const TByteFacts& bytes);
     void CheckSectionAgain(TCheckSink& sink, const TLevelLayout& layout);
-    void ReportMissingMarker(TCheckSink& sink, const TLevelLayout& layout) const;
+    // fixable: --fix mends a look-alike of the marker.
+    void ReportMissingMarker(TCheckSink& sink, const TLevelLayout& layout, bool fixable) const;
     void ReportAfterSection(TCheckSink& sink, const TLevelLayout& layout) const;
     std::string Shown(const std::string& path) const;
 

@@ -42,6 +42,15 @@ std::string Removed(int line, const std::string& place, const std::string& what)
     return std::to_string(line) + ": " + place + " убрано лишнее: " + what;
 }
 
+// sign: what stood for "№"; empty when only blanks were wrong.
+std::string Mended(int line, const std::string& from, const std::string& marker,
+                   const std::string& sign = "") {
+    return std::to_string(line) + ": строка «" + from + "» стала меткой «" + marker + "»: " +
+           (sign.empty() ? "программа узнаёт метку, только когда в строке нет ничего, кроме двух "
+                           "её знаков"
+                         : "метку уровня пишут знаком «№», а не «" + sign + "»");
+}
+
 TLines Shown(const std::vector<TFix>& fixes) {
     TLines shown;
     for (const TFix& fix : fixes) {
@@ -160,7 +169,10 @@ const TFixCase kFixCases[] = {
      {}},
 
     // Only questions of a section, never markers, headings or lines the program does not read.
-    {"a marker with a blank behind it stays", MARK "1 \r\n5 +3=\r\n", MARK "1 \r\n5 +3=\r\n", {}},
+    {"a mended marker opens its section",
+     MARK "1 \r\n5 +3=\r\n",
+     MARK "1\r\n5+3=\r\n",
+     {Mended(1, "№1 ", "№1"), Removed(2, "перед знаком «+»", "пробел")}},
     {"a heading stays", "5 + 3 =\r\n" MARK "1\r\n1+1=\r\n", "5 + 3 =\r\n" MARK "1\r\n1+1=\r\n", {}},
     {"lines after the section's end stay",
      MARK "1\r\n1+1=\r\n\r\n5 + 3 =\r\n",
@@ -226,6 +238,42 @@ const TFixCase kFixCases[] = {
      MARK "1\r\n1+1=" CTRL_Z "x" CTRL_Z "y\r\n" MARK "2\r\n2 +2=\r\n",
      MARK "1\r\n1+1=" CTRL_Z "x" CTRL_Z "y\r\n" MARK "2\r\n2+2=\r\n",
      {Removed(5, "перед знаком «+»", "пробел")}},
+
+    // Markers that the checker names as meant: mended where the level has no marker of its own.
+    {"marker with a blank inside",
+     MARK " 1\r\n1+1=\r\n",
+     MARK "1\r\n1+1=\r\n",
+     {Mended(1, "№ 1", "№1")}},
+    {"marker with a blank behind it",
+     MARK "3 \r\n1+1=\r\n",
+     MARK "3\r\n1+1=\r\n",
+     {Mended(1, "№3 ", "№3")}},
+    {"marker after a tab",
+     "\t" MARK "2\r\n1+1=\r\n",
+     MARK "2\r\n1+1=\r\n",
+     {Mended(1, "␉№2", "№2")}},
+    {"Latin N for the sign", "N2\r\n1+1=\r\n", MARK "2\r\n1+1=\r\n", {Mended(1, "N2", "№2", "N")}},
+    {"No and a blank", "No 1\r\n1+1=\r\n", MARK "1\r\n1+1=\r\n", {Mended(1, "No 1", "№1", "No")}},
+    {"hash",
+     HEADING "\r\n#3\r\n1+1=\r\n",
+     HEADING "\r\n" MARK "3\r\n1+1=\r\n",
+     {Mended(2, "#3", "№3", "#")}},
+    {"only the first look-alike of a level",
+     "N1\r\n1+1=\r\n\r\n" MARK " 1\r\n2+2=\r\n",
+     MARK "1\r\n1+1=\r\n\r\n" MARK " 1\r\n2+2=\r\n",
+     {Mended(1, "N1", "№1", "N")}},
+    {"look-alike right after a question",
+     MARK "1\r\n1+1=\r\nN2\r\n2+2=\r\n",
+     MARK "1\r\n1+1=\r\n\r\n" MARK "2\r\n2+2=\r\n",
+     {Inserted(3, "№2"), Mended(4, "N2", "№2", "N")}},
+    {"look-alike of a level that has its marker",
+     MARK " 2\r\n1+1=\r\n\r\n" MARK "2\r\n2+2=\r\n",
+     MARK " 2\r\n1+1=\r\n\r\n" MARK "2\r\n2+2=\r\n",
+     {}},
+    {"lines that are no look-alike",
+     MARK "4\r\nN 12\r\nn1\r\n" MARK "1.\r\nNo. 1\r\n" MARK "\r\n1\r\n",
+     MARK "4\r\nN 12\r\nn1\r\n" MARK "1.\r\nNo. 1\r\n" MARK "\r\n1\r\n",
+     {}},
 
     // What cannot be fixed leaves the file as it was.
     {"a character CP1251 cannot hold",
