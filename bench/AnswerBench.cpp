@@ -3,6 +3,7 @@
 // the work needs and no more, done as plainly as they can be.
 #include "FloorWork.h"
 #include "PlayedWindow.h"
+#include "TapFloorWidget.h"
 #include "Unit3.h"
 #include "picture/Picture.h"
 #include "quiz/Quiz.h"
@@ -53,8 +54,8 @@ QPoint CellPlace(int i) { return {16 + 48 * (i % 16), 24 + 48 * (i / 16 % 6)}; }
 
 constexpr QRect kCell(0, 0, TAnswerFloor::kCellSize, TAnswerFloor::kCellSize);
 
-// An Ok press as little as it can be: TAnswerFloor's loads and one decode, and 48 draws of
-// 41 x 41 cells, the 48 cells that change.
+// An Ok press as little as it can be: TAnswerFloor's loads and one decode, 48 draws of 41 x 41
+// cells, the 48 cells that change, and the two captions that change.
 void AnswerFloor(benchmark::State& state) {
     TAnswerFloor floor;
     QImage window(804, 467, QImage::Format_RGB32);
@@ -69,6 +70,7 @@ void AnswerFloor(benchmark::State& state) {
         for (int i = 0; i < TAnswerFloor::kChangedCells; ++i) {
             painter.drawImage(CellPlace(i), floor.CellImage(i), kCell);
         }
+        DrawCaptions(painter, n);
         painter.end();
         benchmark::DoNotOptimize(window.constBits());
     }
@@ -90,6 +92,24 @@ void TapFloor(benchmark::State& state) {
         painter.drawImage(CellPlace(24), floor.Question(), kCell);
         painter.end();
         benchmark::DoNotOptimize(window.constBits());
+    }
+}
+
+// A tap in the least Qt Widgets program that does the tap's work: the click delivered to one
+// 41 x 41 window, the unchanged picture's stamp compared, and the window's repaint through Qt's
+// backing store.
+void TapQtFloor(benchmark::State& state) {
+    TAnswerFloor floor;
+    const bool pressed = floor.Press(1);
+    TTapFloorWidget cell(floor);
+    cell.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        cell.Click(1);
+        QCoreApplication::sendPostedEvents();
+    }
+    if (!pressed || !cell.Loaded()) {
+        state.SkipWithError("the Qt floor could not load the question picture");
     }
 }
 
@@ -177,6 +197,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Answer/Floor", AnswerFloor)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Answer/OkPress", Answer)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Tap/Floor", TapFloor)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Tap/QtFloor", TapQtFloor)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Tap/Tap", Tap)->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

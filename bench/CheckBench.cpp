@@ -1,8 +1,10 @@
 // tikvara-check over a data folder whose addition file holds one level of many questions, against
-// the least a check of that file can do: the engine's reader returning every line of it, in this
-// process, with the file in page cache. The checker runs as the teacher runs it, a process of its
-// own, whose peak resident memory is measured too.
+// the least a check of that file can do: one pass over its bytes that finds every line end
+// (OnePass.h), a process of its own started as the checker is, with the file in page cache. The
+// checker runs as the teacher runs it, and its peak resident memory is measured too. The engine's
+// reader returning every line of the file is timed in this process against the same pass.
 #include "Jpeg.h"
+#include "OnePass.h"
 #include "TimedChild.h"
 
 #include "quiz/TaskReader.h"
@@ -21,6 +23,7 @@ struct TOptions {
     std::string dir = "/tmp";
     std::int64_t questions = 10'000'000;
     std::string checker; // the tikvara-check program
+    std::string pass;    // the floor-pass program
 };
 
 TOptions options;
@@ -65,10 +68,28 @@ std::int64_t ReadEveryLine() {
     return lines;
 }
 
-void CheckFloor(benchmark::State& state) {
+void ReaderProgram(benchmark::State& state) {
     for (auto _ : state) {
         if (ReadEveryLine() != options.questions + 1) {
             state.SkipWithError("the reader did not return every line");
+            break;
+        }
+    }
+}
+
+void ReaderFloor(benchmark::State& state) {
+    for (auto _ : state) {
+        if (CountLinesInOnePass(taskFile) != options.questions + 1) {
+            state.SkipWithError("the pass did not find every line");
+            break;
+        }
+    }
+}
+
+void CheckFloor(benchmark::State& state) {
+    for (auto _ : state) {
+        if (!RunTimedChild(state, {options.pass, taskFile}, options.dir, 0,
+                           "the pass over the task file failed")) {
             break;
         }
     }
@@ -96,14 +117,16 @@ int main(int argc, char** argv) {
             options.questions = std::stoll(arg.substr(12));
         } else if (arg.rfind("--checker=", 0) == 0) {
             options.checker = arg.substr(10);
+        } else if (arg.rfind("--pass=", 0) == 0) {
+            options.pass = arg.substr(7);
         } else {
-            std::cerr << "usage: bench-check --dir=DIR --checker=PATH [--questions=N] "
+            std::cerr << "usage: bench-check --dir=DIR --checker=PATH --pass=PATH [--questions=N] "
                          "[benchmark flags]\n";
             return 2;
         }
     }
-    if (options.checker.empty() || options.questions < 1) {
-        std::cerr << "bench-check needs --checker and at least one question\n";
+    if (options.checker.empty() || options.pass.empty() || options.questions < 1) {
+        std::cerr << "bench-check needs --checker, --pass and at least one question\n";
         return 2;
     }
     taskFile = options.dir + "/ris/slog.plv";
@@ -117,6 +140,13 @@ int main(int argc, char** argv) {
     ReadEveryLine();
 
     benchmark::RegisterBenchmark("Check/Floor", CheckFloor)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Reader/Program", ReaderProgram)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Reader/Floor", ReaderFloor)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Check/Program", CheckProgram)

@@ -1,5 +1,9 @@
 #include "FloorWork.h"
 
+#include "Fonts.h"
+
+#include <QPainter>
+#include <array>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +48,22 @@ namespace {
 
 const std::string kPlaceholder = "ris/icon.jpg";
 
+// The words said of a wrong answer, as many and as long as the quiz's.
+const std::array<const char*, 8> kWords = {
+    "Плохо", "Не повезло", "Не угадал", "Бывает", "Не горюй", "Неверно", "Ух-Ух", "Я опечален",
+};
+
+// Panel6 and Panel8 of the work window.
+constexpr QRect kWordPanel(184, 280, 137, 25);
+constexpr QRect kCountPanel(325, 281, 100, 23);
+
+void DrawCaption(QPainter& painter, const QRect& panel, const QColor& fill, const QColor& pen,
+                 const QString& text) {
+    painter.fillRect(panel, fill);
+    painter.setPen(pen);
+    painter.drawText(panel.adjusted(1, 1, -1, -1), Qt::AlignCenter | Qt::TextSingleLine, text);
+}
+
 } // namespace
 
 TAnswerFloor::TAnswerFloor() {
@@ -53,13 +73,21 @@ TAnswerFloor::TAnswerFloor() {
 
 std::string TAnswerFloor::Picture(int n) { return "ris/" + std::to_string(n) + ".jpg"; }
 
-bool TAnswerFloor::Press(int n) {
-    const std::string questionPath = Picture(n);
+bool TAnswerFloor::Blank() {
     struct stat status {};
     bool loaded = stat(kPlaceholder.c_str(), &status) == 0;
     for (int i = 0; i < kPlaceholderLoads; ++i) {
         loaded = Load(kPlaceholder, placeholderFile) && loaded;
     }
+    blank = true;
+    return loaded && !placeholder.isNull();
+}
+
+bool TAnswerFloor::Press(int n) {
+    const std::string questionPath = Picture(n);
+    bool loaded = Blank();
+    blank = false;
+    struct stat status {};
     loaded = stat(questionPath.c_str(), &status) == 0 && loaded;
     for (int i = 0; i < kQuestionLoads; ++i) {
         loaded = Load(questionPath, questionFile) && loaded;
@@ -69,3 +97,12 @@ bool TAnswerFloor::Press(int n) {
 }
 
 bool TAnswerFloor::Tap(int n) { return Load(Picture(n), questionFile); }
+
+void DrawCaptions(QPainter& painter, int press) {
+    static const QFont font = MsSansSerifFont(13, true);
+    painter.setFont(font);
+    DrawCaption(painter, kWordPanel, QColor(240, 240, 240), QColor(255, 0, 255),
+                QString::fromUtf8(kWords[static_cast<std::size_t>(press) % kWords.size()]));
+    DrawCaption(painter, kCountPanel, QColor(192, 192, 192), QColor(128, 0, 128),
+                QStringLiteral("Неверно %1").arg(press));
+}

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QString>
 #include <ctime>
 #include <string>
 #include <sys/types.h>
@@ -21,6 +22,13 @@ struct TSeenFile {
     TBytes bytes;
 };
 bool Load(const std::string& path, TSeenFile& seen); // false when the file cannot be opened
+
+class QPainter;
+
+// The two captions that an Ok press changes, drawn as the work window's panels draw them: the
+// word said of the answer and the count that it adds to, each its panel's fill and one line of
+// text centred in the panel's font. `press` picks the word and the count.
+void DrawCaptions(QPainter& painter, int press);
 
 // A full-scale decode in the format that QPainter draws without converting; null on failure.
 QImage DecodeToWindowFormat(const TBytes& bytes);
@@ -43,10 +51,15 @@ public:
     // placeholder's 48 loads of an unchanged file, the question's 24 loads of which the first
     // reads it, and its one decode. False when a picture cannot be loaded.
     bool Press(int n);
+    // The last Ok press of a run, which has no next question: the placeholder checked and its
+    // 48 loads, every changed cell showing it.
+    bool Blank();
     // A tap: question `n`'s picture loaded, unchanged since the last load.
     bool Tap(int n);
     // The picture of changed cell i (0..47) after the last press: first the operand cells.
-    const QImage& CellImage(int i) const { return i < kQuestionLoads ? question : placeholder; }
+    const QImage& CellImage(int i) const {
+        return i < kQuestionLoads && !blank ? question : placeholder;
+    }
     const QImage& Question() const { return question; }
 
 private:
@@ -56,4 +69,5 @@ private:
     TSeenFile questionFile;
     QImage placeholder;
     QImage question;
+    bool blank = false;
 };
