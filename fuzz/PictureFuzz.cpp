@@ -63,8 +63,8 @@ void CheckParts(const TPicture& picture, const TImage& whole) {
         try {
             part = picture.Part(rect);
         } catch (const TPictureError& error) {
-            Require(std::string(error.what()) ==
-                        "JPEG error: more than " + std::to_string(TPicture::kMostScans) + " scans",
+            Require(error.what() == TPicture::TooManyScansMessage() ||
+                        error.what() == TPicture::TooLongScansMessage(),
                     "a part refused for something else than its scans");
             return;
         }

@@ -1,5 +1,6 @@
 #include "picture/JpegSource.h"
 
+#include "picture/JpegScans.h"
 #include "picture/Picture.h"
 
 #include <algorithm>
@@ -16,6 +17,15 @@
 
 namespace {
 
+enum class TScanLimit { None, Scans, Blocks };
+
+TScanLimit LimitExceeded(const TScanWork& work) {
+    if (work.scans > TPicture::kMostScans) {
+        return TScanLimit::Scans;
+    }
+    return work.blocks > TPicture::kMostScanBlocks ? TScanLimit::Blocks : TScanLimit::None;
+}
+
 // libjpeg reports a fatal error by calling error_exit, which must not return; ours jumps back
 // to the setjmp of the one function that called into the library. Nothing between the two has
 // a destructor to skip, and the C++ exception, if any, is thrown only after
@@ -23,7 +33,9 @@ namespace {
 struct TJpegErrors {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
-    bool tooManyScans;
+    int scansWatched;
+    std::int64_t scanBlocks; // of the scans watched
+    TScanLimit exceeded;
 };
 
 [[noreturn]] void JumpOut(j_common_ptr cinfo) {
@@ -38,17 +50,28 @@ jpeg_error_mgr* InstallErrors(TJpegErrors& errors) {
     jpeg_error_mgr* manager = jpeg_std_error(&errors.manager);
     manager->error_exit = JumpOut;
     manager->output_message = StaySilent;
-    errors.tooManyScans = false;
+    errors.scansWatched = 0;
+    errors.scanBlocks = 0;
+    errors.exceeded = TScanLimit::None;
     return manager;
 }
 
 // Called by libjpeg between the rows of every scan as it reads them, so that a picture of more
-// scans than any real one stops right after the scan header past the limit.
+// scans than any real one stops right after the scan header past the limit. The markers have
+// been counted before the decode began; this holds the decoder to the limits as it sees them.
 void WatchScans(j_common_ptr cinfo) {
     const auto* decompressor = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (decompressor->input_scan_number > TPicture::kMostScans) {
-        auto* errors = reinterpret_cast<TJpegErrors*>(cinfo->err);
-        errors->tooManyScans = true;
+    auto* errors = reinterpret_cast<TJpegErrors*>(cinfo->err);
+    if (decompressor->input_scan_number > errors->scansWatched) {
+        errors->scansWatched = decompressor->input_scan_number;
+        for (int i = 0; i < decompressor->comps_in_scan; ++i) {
+            const jpeg_component_info* component = decompressor->cur_comp_info[i];
+            errors->scanBlocks += std::int64_t{component->width_in_blocks} *
+                                  std::int64_t{component->height_in_blocks};
+        }
+    }
+    errors->exceeded = LimitExceeded(TScanWork{errors->scansWatched, errors->scanBlocks});
+    if (errors->exceeded != TScanLimit::None) {
         std::longjmp(errors->jump, 1);
     }
 }
@@ -104,7 +127,7 @@ struct TTarget {
     std::uint8_t* row; // one whole row of the picture
     std::uint32_t palette[256];
     int paletteSize;
-    bool tooManyScans;
+    TScanLimit exceeded;
 };
 
 // Copies the row's pixels that lie in the parts; row holds the picture's row y from cropLeft.
@@ -131,7 +154,7 @@ bool DecodeInto(const std::uint8_t* data, std::size_t size, TTarget* target) {
     jpeg_progress_mgr progress;
     cinfo.err = InstallErrors(errors);
     if (setjmp(errors.jump)) {
-        target->tooManyScans = errors.tooManyScans;
+        target->exceeded = errors.exceeded;
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -202,6 +225,18 @@ bool DecodeInto(const std::uint8_t* data, std::size_t size, TTarget* target) {
     return true;
 }
 
+std::string Refusal(TScanLimit exceeded) {
+    switch (exceeded) {
+    case TScanLimit::Scans:
+        return TPicture::TooManyScansMessage();
+    case TScanLimit::Blocks:
+        return TPicture::TooLongScansMessage();
+    case TScanLimit::None:
+        break;
+    }
+    return {};
+}
+
 // Rows padded to whole 32-bit words, the layout QImage can wrap in place.
 std::shared_ptr<TImage> BlankImage(const TPictureRect& place, TImage::TFormat format,
                                    std::uint8_t fill) {
@@ -237,6 +272,11 @@ TJpegSource::TJpegSource(std::vector<std::uint8_t> bytes) : bytes(std::move(byte
     height = header.height;
     grayscale = header.grayscale;
     multiScan = header.multiScan;
+    // Decoding would pass over every block of each scan before the first row came out; the
+    // markers alone tell a picture of too many scans for a small part of that.
+    if (multiScan) {
+        refusal = Refusal(LimitExceeded(CountScanWork(this->bytes.data(), this->bytes.size())));
+    }
 }
 
 std::shared_ptr<const TImage> TJpegSource::Image() const {
@@ -272,8 +312,8 @@ std::shared_ptr<const TImage> TJpegSource::Held(const TPictureRect& part) const 
 // this one too, come out of the same decode.
 std::shared_ptr<const TImage> TJpegSource::Part(const TPictureRect& wanted) const {
     const TPictureRect part = Clipped(wanted);
-    if (tooManyScans) {
-        throw TPictureError(TPicture::TooManyScansMessage());
+    if (!refusal.empty()) {
+        throw TPictureError(refusal);
     }
     std::erase_if(recentParts, [&](const TPictureRect& recent) { return recent == wanted; });
     recentParts.push_back(wanted);
@@ -293,8 +333,8 @@ std::shared_ptr<const TImage> TJpegSource::Part(const TPictureRect& wanted) cons
         }
     }
     auto images = Decode(decoded);
-    if (tooManyScans) {
-        throw TPictureError(TPicture::TooManyScansMessage());
+    if (!refusal.empty()) {
+        throw TPictureError(refusal);
     }
     for (auto image = images.rbegin(); image != images.rend(); ++image) {
         if (parts.size() == kPartsKept) {
@@ -331,12 +371,14 @@ TJpegSource::Decode(const std::vector<TPictureRect>& wanted) const {
         std::vector<std::uint8_t> row(static_cast<std::size_t>(width) *
                                       static_cast<std::size_t>(target.components));
         target.row = row.data();
-        if (DecodeInto(bytes.data(), bytes.size(), &target)) {
+        if (refusal.empty() && DecodeInto(bytes.data(), bytes.size(), &target)) {
             for (const auto& image : images) {
                 image->palette.assign(target.palette, target.palette + target.paletteSize);
             }
         } else {
-            tooManyScans = target.tooManyScans;
+            if (refusal.empty()) {
+                refusal = Refusal(target.exceeded);
+            }
             // Damaged past what the decoder fills in: one flat colour, so the cell keeps its
             // place on the board rather than show a half-drawn picture.
             for (std::size_t i = 0; i < images.size(); ++i) {

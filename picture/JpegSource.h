@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "picture/Picture.h"
@@ -21,7 +22,7 @@ public:
     std::shared_ptr<const TImage> Image() const;
     // Image() if it has been decoded, else a decode that the source does not keep.
     std::shared_ptr<const TImage> ImageNotKept() const;
-    // Throws TPictureError for a picture with more than TPicture::kMostScans scans.
+    // Throws TPictureError for a picture whose scans exceed TPicture's limits.
     std::shared_ptr<const TImage> Part(const TPictureRect& part) const;
 
     static long DecodeCount() { return decodeCount; }
@@ -46,7 +47,9 @@ private:
     bool multiScan = false;
     mutable std::shared_ptr<const TImage> image;
     mutable std::vector<std::shared_ptr<const TImage>> parts; // the most recent last
-    mutable bool tooManyScans = false;
+    // Why the parts are refused: the scans' limit exceeded, found from the markers or by the
+    // decoder; empty while they are not.
+    mutable std::string refusal;
 
     static inline long decodeCount = 0;
     static inline std::vector<TPictureRect> recentParts; // asked for of any picture, newest last

@@ -37,4 +37,10 @@ std::string TPicture::TooManyScansMessage() {
     return "JPEG error: more than " + std::to_string(kMostScans) + " scans";
 }
 
+std::string TPicture::TooLongScansMessage() {
+    return "JPEG error: scans over more than " +
+           std::to_string(kMostScanBlocks / ((8192 / 8) * (8192 / 8))) +
+           " times the largest picture's blocks";
+}
+
 long TPicture::DecodeCount() { return TJpegSource::DecodeCount(); }

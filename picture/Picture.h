@@ -57,7 +57,7 @@ public:
 
     // The whole picture, decoded on the first call. Never throws: a picture whose data turns out
     // to be damaged beyond what the decoder can fill in, or that has more scans than
-    // kMostScans, comes back as a mid-grey square of the header's size.
+    // kMostScans or kMostScanBlocks allow, comes back as a mid-grey square of the header's size.
     std::shared_ptr<const TImage> Image() const;
     // The whole picture as Image() gives it, decoded without being kept when it has not been
     // decoded yet: for a picture shown only through a copy made of it, such as one stretched over
@@ -66,16 +66,23 @@ public:
     // The pixels of `part` that lie in the picture, the same as Image() has there, decoded from
     // no more of the file than they need and held without the rest of the picture. A damaged
     // picture gives mid-grey as Image() does. Throws TPictureError "JPEG error: more than 100
-    // scans" for a picture with more than kMostScans scans.
+    // scans" for a picture with more than kMostScans scans, and TooLongScansMessage() for one
+    // whose scans pass over more than kMostScanBlocks; the markers tell both before any decode.
     std::shared_ptr<const TImage> Part(TPictureRect part) const;
 
     // Each scan of a progressive picture is a pass over the whole picture: a file of a few
     // kilobytes may ask for thousands. Real encoders write 10 scans for a colour picture and 6
-    // for a grey one, and those that tune their scans stay within a few dozen; at 100, the
-    // largest picture takes 0.8 s to refuse on the development machine, where 500 took 3.6 s.
+    // for a grey one, and those that tune their scans stay within a few dozen.
     static constexpr int kMostScans = 100;
-    // What TPictureError says of a picture with more than kMostScans scans.
+    // What TPicture::Part says of a picture with more than kMostScans scans.
     static std::string TooManyScansMessage();
+    // Each scan costs the decoder a visit to every block of the components that it holds, even
+    // when it holds no data: the blocks of all the scans together are held to 32 passes over the
+    // largest picture's one component, about 0.15 s on the development machine. Ten scans of the
+    // largest colour picture come to less than 16.
+    static constexpr std::int64_t kMostScanBlocks = std::int64_t{32} * (8192 / 8) * (8192 / 8);
+    // What TPicture::Part says of a picture whose scans pass over more than kMostScanBlocks.
+    static std::string TooLongScansMessage();
 
     // How many decodes this process has made so far: pictures loaded from an unchanged file
     // decode once between them, which only this count can show.

@@ -149,6 +149,22 @@ TEST(ScanLimit, RefusesAPictureOfMoreScansThanAnyRealOne) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PartError(ScanBomb(64, 64, c.scans)), c.error);
     }
+    // Fewer scans over more blocks: 8192 pixels across are 1024 blocks.
+    constexpr std::int64_t kRowsAtTheLimit =
+        TPicture::kMostScanBlocks / TPicture::kMostScans / 1024;
+    const struct {
+        const char* name;
+        int height;
+        std::string error;
+    } tall[] = {
+        {"blocks at the limit", static_cast<int>(8 * kRowsAtTheLimit), "(decoded)"},
+        {"a block row more", static_cast<int>(8 * kRowsAtTheLimit + 8),
+         TPicture::TooLongScansMessage()},
+    };
+    for (const auto& c : tall) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PartError(ScanBomb(8192, c.height, TPicture::kMostScans)), c.error);
+    }
     // The whole picture, for the windows' own pictures, never throws: grey.
     const auto whole = TPicture::FromBytes(ScanBomb(64, 64, 1000)).Image();
     EXPECT_EQ(whole->pixels.front(), 128);
@@ -156,14 +172,15 @@ TEST(ScanLimit, RefusesAPictureOfMoreScansThanAnyRealOne) {
 }
 
 // Each empty scan is a pass over every block of the picture: 3000 scans of 8192 x 8192 in 30 KB
-// took 20 seconds before the limit, a fifth of a second per hundred scans here.
+// took 20 seconds before the limit, and half a second with the decoder stopped past 100 scans.
+// Counted from the markers, they are refused before any pass.
 TEST(ScanLimit, StopsTheLargestPictureSoon) {
     const std::vector<std::uint8_t> bomb = ScanBomb(8192, 8192, 3000);
     ASSERT_LT(bomb.size(), 32u * 1024);
-    const TPicture picture = TPicture::FromBytes(bomb);
     const auto start = std::chrono::steady_clock::now();
+    const TPicture picture = TPicture::FromBytes(bomb);
     EXPECT_THROW(picture.Part({0, 0, 41, 41}), TPictureError);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
     // Refused once, it is refused again at once.
     const auto again = std::chrono::steady_clock::now();
     EXPECT_THROW(picture.Part({0, 0, 41, 41}), TPictureError);
