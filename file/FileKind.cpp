@@ -38,4 +38,6 @@ TFileKind FileKindOf(const std::string& path) {
     return {TFileKind::TKind::Other, OtherKindWord(status.st_mode), 0};
 }
 
-std::string KindWord(mode_t type) { return S_ISREG(type) ? std::string() : OtherKindWord(type); }
+std::string KindWord(mode_t type) {
+    return type == 0 || S_ISREG(type) ? std::string() : OtherKindWord(type);
+}

@@ -18,5 +18,5 @@ inline const std::string kFolderWord = "папка";
 TFileKind FileKindOf(const std::string& path);
 
 // What a file of this type (S_IFMT bits) is, in the teacher's words: «папка», «канал»,
-// «устройство», «сокет», «особый файл»; empty for a regular file.
+// «устройство», «сокет», «особый файл»; empty for a regular file and for 0, nothing seen.
 std::string KindWord(mode_t type);

@@ -5,13 +5,15 @@
 # must print exactly the case's expected.txt: standard output and error, then "exit N", with the
 # temporary folder written as WORK. Paths in `unreadable` are made unreadable, also to root, or
 # the case is skipped (77). Each file under the case's `fixed/` must then be byte for byte what the
-# folder holds, and no path listed in `absent` may be there. `folder` names the data folder
+# folder holds (fixed/versions/ris/NAME/REASON: the one version of ris/NAME kept for that reason),
+# and no path listed in `absent` may be there. `folder` names the data folder
 # instead of "Класс 1б"; `special` makes what git cannot hold, one a line: "fifo PATH", "socket
 # PATH", "link PATH TARGET", "sparse PATH SIZE" (a hole of that size, as truncate takes it), "cmyk
 # PATH" and "ycck PATH" (a picture in printing colours, by the program in TIKVARA_PRINT_JPEG).
 # When the case has `run`, an extended regular expression whose first group picks a command out
 # of the report, that command is run by the shell from the same folder, and the checker's next
-# report must be exactly `expected-after.txt`, and the paths listed in `kept` must then be there:
+# report must be exactly `expected-after.txt`, and the paths listed in `kept` must then be there (a
+# file, or a folder of versions that holds one):
 # every command the checker suggests is tried on its fixture.
 # Usage: run-case.sh TOOL FIXTURES CASE (a case's folder of fixtures/, or a folder elsewhere)
 set -euo pipefail
@@ -98,7 +100,18 @@ status=0
 diff -u "$case/expected.txt" <(printf '%s\n' "${actual//"$work"/WORK}") || status=1
 if [[ -d $case/fixed ]]; then
     while IFS= read -r -d '' path; do
-        cmp -- "$case/fixed/$path" "$data/$path" || status=1
+        if [[ $path == ./versions/* ]]; then
+            # A version's name begins with the time it was kept: fixed/ names it by its reason.
+            found=("$data/$(dirname "$path")"/*-"$(basename "$path")")
+            if ((${#found[@]} != 1)) || [[ ! -f ${found[0]} ]]; then
+                echo "not one version $path: ${found[*]}"
+                status=1
+                continue
+            fi
+            cmp -- "$case/fixed/$path" "${found[0]}" || status=1
+        else
+            cmp -- "$case/fixed/$path" "$data/$path" || status=1
+        fi
     done < <(cd "$case/fixed" && find . -type f -print0)
 fi
 if [[ -f $case/absent ]]; then
@@ -123,7 +136,7 @@ if [[ -f $case/run ]]; then
     diff -u "$case/expected-after.txt" <(printf '%s\n' "${after//"$work"/WORK}") || status=1
     if [[ -f $case/kept ]]; then
         while IFS= read -r path; do
-            if [[ ! -f $data/$path ]]; then
+            if [[ ! -f $data/$path ]] && ! compgen -G "$data/$path/*" >/dev/null; then
                 echo "the command did not keep $path"
                 status=1
             fi

@@ -2,6 +2,8 @@
 // the pictures it writes, the safe fixes and the program it starts.
 
 #include "tools/teacher/TeacherWindow.h"
+#include "file/SafeSave.h"
+#include "file/Versions.h"
 #include "picture/Picture.h"
 #include "qtshared/ErrorBox.h"
 #include "qtshared/QtImage.h"
@@ -9,7 +11,6 @@
 #include "tests/support/JpegWriter.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestJpegs.h"
-#include "tools/check/SafeSave.h"
 #include "tools/check/TaskFileSave.h"
 #include "tools/teacher/OverviewPage.h"
 #include "tools/teacher/TaskEditor.h"
@@ -94,6 +95,15 @@ private:
         return QString::fromStdString((temp->Path() / relativePath.toStdString()).string());
     }
     QString Folder() const { return QString::fromStdString(temp->Path().string()); }
+    // The bytes of each version kept of a file of the folder, newest first.
+    QList<QByteArray> Versions(const QString& relativePath) const {
+        QList<QByteArray> kept;
+        for (const TVersion& version :
+             TVersions(temp->Path()).List(temp->Path() / relativePath.toStdString())) {
+            kept.append(QByteArray::fromStdString(TVersions::Read(version)));
+        }
+        return kept;
+    }
 
 private slots:
     void init() {
@@ -192,7 +202,7 @@ private slots:
         QCOMPARE(Read(Path("ris/slog.plv")), QByteArray("\xD1\xEB\xEE\xE6\xE5\xED\xE8\xE5\r\n\xB9"
                                                         "1\r\n1+1=2\r\n\r\n\xB9"
                                                         "2\r\n5+3=8"));
-        QCOMPARE(Read(Path("ris/slog.plv.bak")), old);
+        QCOMPARE(Versions("ris/slog.plv"), QList<QByteArray>{old});
         QVERIFY(!editor.IsModified());
         QVERIFY2(!AnyContains(TreeLines(*window.Overview()->Findings(), "ris/slog.plv"), "'5 '"),
                  "the overview shows what was saved");
@@ -203,7 +213,7 @@ private slots:
         subtraction.Save();
         QCOMPARE(Read(Path("ris/vuch.plv")), QByteArray("\xB9"
                                                         "1\r\n3-1=2\r\n"));
-        QVERIFY(!QFile::exists(Path("ris/vuch.plv.bak")));
+        QVERIFY(Versions("ris/vuch.plv").isEmpty());
     }
 
     void readsUtf8AndLoneCrAndSavesThemAsTheProgramReads() {
@@ -235,7 +245,7 @@ private slots:
                  qPrintable(findings.join('\n')));
         QVERIFY_THROWS_EXCEPTION(TUnencodableText, editor.Save());
         QCOMPARE(Read(Path("ris/slog.plv")), old);
-        QVERIFY(!QFile::exists(Path("ris/slog.plv.bak")));
+        QVERIFY(Versions("ris/slog.plv").isEmpty());
         QVERIFY(editor.IsModified());
         QCOMPARE(editor.Text()->textCursor().blockNumber() + 1, 3);
     }
@@ -262,7 +272,7 @@ private slots:
                      Describe(kind));
             QVERIFY_THROWS_EXCEPTION(std::runtime_error, editor.Save());
             QVERIFY2(std::filesystem::symlink_status(path).type() == before, Describe(kind));
-            QVERIFY2(!QFile::exists(Path("ris/slog.plv.bak")), Describe(kind));
+            QVERIFY2(Versions("ris/slog.plv").isEmpty(), Describe(kind));
             QVERIFY2(!TreeLines(*window.Overview()->Findings(), "ris/slog.plv").isEmpty(),
                      Describe(kind));
         }
@@ -270,7 +280,6 @@ private slots:
 
     void aSaveInterruptedBeforeTheRenameLeavesTheOldFileWhole() {
         const QByteArray old = Read(Path("ris/slog.plv"));
-        Write("ris/slog.plv.bak", "the backup before");
         TTeacherWindow window("/nonexistent/tikvara");
         window.OpenFolder(Folder());
         TTaskEditor& editor = *window.Editor(kAddition);
@@ -278,9 +287,8 @@ private slots:
         editor.SetBeforeRename([] { throw TSaveError("the power went"); });
         QVERIFY_THROWS_EXCEPTION(TSaveError, editor.Save());
         QCOMPARE(Read(Path("ris/slog.plv")), old);
-        QCOMPARE(Read(Path("ris/slog.plv.bak")), QByteArray("the backup before"));
         QCOMPARE(QDir(Path("ris")).entryList(QDir::Files | QDir::Hidden),
-                 (QStringList{"1.jpg", "icon.jpg", "slog.plv", "slog.plv.bak"}));
+                 (QStringList{"1.jpg", "icon.jpg", "slog.plv"}));
         QVERIFY2(editor.IsModified(), "what the teacher typed is still there to save");
         QCOMPARE(editor.Text()->toPlainText(), QString("№1\n9+9=18\n"));
     }
@@ -328,7 +336,10 @@ private slots:
         QCOMPARE(image.size(), QSize(41, 41));
         QVERIFY(qAbs(image.pixelColor(20, 20).blue() - 0) < 60);
         QVERIFY(qAbs(image.pixelColor(12, 20).blue() - 200) < 40);
-        QCOMPARE(Read(Path("ris/1.jpg.bak")), QByteArray::fromStdString(SolidJpeg(41, 41, kRed)));
+        QCOMPARE(Versions("ris/1.jpg"),
+                 QList<QByteArray>{QByteArray::fromStdString(SolidJpeg(41, 41, kRed))});
+        QCOMPARE(TVersions(temp->Path()).List(temp->Path() / "ris/1.jpg").at(0).reason,
+                 TVersionReason::Picture);
     }
 
     void refusesAFileThatIsNoPicture() {
@@ -339,7 +350,7 @@ private slots:
         QVERIFY(!QFile::exists(Path("ris/2.jpg")));
     }
 
-    void fixesWhatCanBeFixedAndKeepsBackups() {
+    void fixesWhatCanBeFixedAndKeepsVersions() {
         const QByteArray utf8 = "№1\r\n3×4=12\r\n";
         Write("ris/umnog.plv", utf8);
         Write("ris/delen.plv", "\xB9"
@@ -351,8 +362,8 @@ private slots:
                  qPrintable(report));
         QCOMPARE(Read(Path("ris/umnog.plv")), QByteArray("\xB9"
                                                          "1\r\n3*4=12\r\n"));
-        QCOMPARE(Read(Path("ris/umnog.plv.bak")), utf8);
-        QVERIFY2(!QFile::exists(Path("ris/delen.plv.bak")), "a file not changed is not saved");
+        QCOMPARE(Versions("ris/umnog.plv"), QList<QByteArray>{utf8});
+        QVERIFY2(Versions("ris/delen.plv").isEmpty(), "a file not changed is not saved");
         QCOMPARE(Read(Path("ris/slog.plv")).right(7), QByteArray("5+3=8\r\n"));
         QCOMPARE(window.Editor(2)->Text()->toPlainText(), QString("№1\n3*4=12\n"));
         QVERIFY(!window.Editor(2)->IsModified());

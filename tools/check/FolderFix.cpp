@@ -1,52 +1,28 @@
 #include "FolderFix.h"
 
-#include "SafeSave.h"
+#include "file/SafeSave.h"
+#include "file/WholeFile.h"
+#include "file/WritersLock.h"
 #include "quiz/Rules.h"
 #include "quiz/Texts.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <optional>
 #include <ostream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-constexpr off_t kLargestFixed = kLargestFixedFile;
-
 enum class TRead { Done, Passed, TooLarge };
 
-// Only a regular file, and one opened without waiting: a FIFO put in its place must not hang.
+// Only a regular file: a FIFO put in its place must not hang the fix.
 TRead ReadTaskFile(const std::filesystem::path& path, std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    try {
+        bytes = ReadWholeFile(path.string(), kLargestFixedFile);
+        return TRead::Done;
+    } catch (const TFileTooLarge&) {
+        return TRead::TooLarge;
+    } catch (const TFileError&) {
         return TRead::Passed;
     }
-    struct stat facts {};
-    TRead read = TRead::Done;
-    if (::fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode)) {
-        read = TRead::Passed;
-    } else if (facts.st_size > kLargestFixed) {
-        read = TRead::TooLarge;
-    }
-    char block[64 * 1024];
-    while (read == TRead::Done) {
-        const ssize_t got = ::read(fd, block, sizeof block);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            read = TRead::Passed;
-        } else if (got == 0) {
-            break;
-        } else if (bytes.append(block, static_cast<std::size_t>(got)).size() >
-                   static_cast<std::size_t>(kLargestFixed)) {
-            read = TRead::TooLarge;
-        }
-    }
-    ::close(fd);
-    return read;
 }
 
 std::string Place(const std::string& file, int line) {
@@ -56,6 +32,9 @@ std::string Place(const std::string& file, int line) {
 } // namespace
 
 std::vector<TFileFix> FixFolder(const std::filesystem::path& folder) {
+    // Held from the first read to the last save, so that a second fixer reads what this one
+    // saved, and finds nothing left to fix, rather than the old file again.
+    const TWritersLock lock(folder);
     std::vector<TFileFix> files;
     for (std::string_view caption : kOperationCaptions) {
         const std::optional<std::string> taskFile = TaskFileFor(std::string(caption));
@@ -77,7 +56,7 @@ std::vector<TFileFix> FixFolder(const std::filesystem::path& folder) {
         file.unfixed = std::move(fixed.unfixed);
         if (!file.fixes.empty()) {
             try {
-                SaveSafely(folder / *taskFile, fixed.bytes);
+                SaveSafely(folder / *taskFile, fixed.bytes, TSaveOptions{TVersionReason::Fix, {}});
                 file.saved = true;
             } catch (const TSaveError& error) {
                 file.error = error.what();
@@ -103,7 +82,9 @@ void PrintFolderFix(std::ostream& out, const std::vector<TFileFix>& files,
             out << Place(shown, fix.line) << ": не исправлено: " << fix.text << '\n';
         }
         if (file.saved) {
-            out << shown << ": сохранён исправленным, прежний файл — " << shown << ".bak\n";
+            const std::filesystem::path versions = shownFolder / kVersionsFolder / file.taskFile;
+            out << shown << ": сохранён исправленным, прежний файл — в " << versions.string()
+                << "/\n";
         } else if (!file.error.empty()) {
             out << shown << ": исправления не сохранены: " << file.error << '\n';
         }

@@ -16,13 +16,16 @@ struct TFileFix {
     std::string taskFile; // "ris/slog.plv"
     std::vector<TFix> fixes;
     std::vector<TFix> unfixed;
-    bool saved = false; // the fixed file replaced the old one, which is now "<name>.bak"
+    bool saved = false; // the fixed file replaced the old one, which is now its newest version
     std::string error;  // why the fixed file could not be saved; the old one is then unchanged
 };
 
 // Fixes the four task files of folder/ris with FixTaskFile and saves with SaveSafely only those
-// it changes. A task file that is missing, unreadable or no regular file is passed over, since
-// the check names it; one too large to be a task file is passed over with a note in unfixed.
+// it changes, each replaced file kept as a version (TVersions), all under the folder's writers'
+// lock; throws TFileError when another writer holds it past the wait. A read-only task file is
+// not replaced: its TFileFix says why. A task file that is missing, unreadable or no regular file
+// is passed over, since the check names it; one too large to be a task file is passed over with a
+// note in unfixed.
 std::vector<TFileFix> FixFolder(const std::filesystem::path& folder);
 
 // One line for each fix and for each fault that stopped one, as "<file>:<line>: исправлено: …",

@@ -250,21 +250,20 @@ bool TTaskFileCheck::CheckKind(TCheckSink& sink, const std::string& path) const 
 
 std::string TTaskFileCheck::FixAdvice() const {
     const std::string path = (folder / taskFile).string();
-    const std::string name = std::filesystem::path(taskFile).filename().string();
     const TFileKind kind = FileKindOf(path);
     if (kind.bytes > kLargestFixedFile) {
         return "в редакторе, который сохраняет в CP1251 (Windows-1251): файл больше " +
                std::to_string(kLargestFixedFile / (1024 * 1024)) +
                " МиБ, и tikvara-check --fix его не правит";
     }
-    // One command that keeps the file as it was beside it, safe for any folder name.
+    // One command that keeps the file as it was as a version, safe for any folder name.
     std::string command = "командой tikvara-check --fix";
     if (!shownFolder.empty()) {
         command += ' ';
         command += ShellWord(shownFolder.string());
     }
-    command += " (прежний файл останется рядом как " + name +
-               ".bak) или в окне «Тиквара: задания» (tikvara-teacher)";
+    command += " (прежний файл останется в папке versions) или в окне «Тиквара: задания» "
+               "(tikvara-teacher)";
     std::ifstream in(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const TTaskFileFix fixed = FixTaskFile(bytes);

@@ -1,6 +1,6 @@
 #pragma once
 #include "CannotHold.h"
-#include "SafeSave.h"
+#include "file/SafeSave.h"
 #include "quiz/Cp1251.h"
 
 #include <filesystem>

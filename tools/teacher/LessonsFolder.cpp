@@ -1,16 +1,14 @@
 #include "LessonsFolder.h"
 
-#include "ReadBlocks.h"
+#include "file/RegularFile.h"
+#include "file/TemporaryFile.h"
+#include "file/WholeFile.h"
 #include "quiz/Rules.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
-#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -20,80 +18,35 @@ namespace {
     throw TLessonsFolderError(what + " «" + path.string() + "»: " + std::strerror(error));
 }
 
-class TDescriptor {
-public:
-    explicit TDescriptor(int fd) : fd(fd) {}
-    ~TDescriptor() {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-    TDescriptor(const TDescriptor&) = delete;
-    TDescriptor& operator=(const TDescriptor&) = delete;
-    int Get() const { return fd; }
-    int Release() { return std::exchange(fd, -1); }
-
-private:
-    int fd;
-};
-
-void WriteAll(int fd, const char* bytes, std::size_t size, const fs::path& path) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, size);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            Fail("не удалось записать", path, written < 0 ? errno : ENOSPC);
-        }
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-}
-
-void CopyInto(int from, const fs::path& source, int to, const fs::path& target) {
-    const int error = ReadBlocks(from, [&](const char* bytes, std::size_t size) {
-        WriteAll(to, bytes, size, target);
-        return true;
-    });
-    if (error != 0) {
-        Fail("не удалось прочесть", source, error);
-    }
-    if (::fsync(to) != 0) {
-        Fail("не удалось записать", target, errno);
-    }
-}
-
 // The copy is written whole under a temporary name and then linked to its own name, which fails
 // when anything has that name: so nothing is ever replaced and no half copy is ever seen.
 bool CopyUnlessThere(const fs::path& source, const fs::path& target) {
-    TDescriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (from.Get() < 0) {
-        Fail("не удалось открыть", source, errno);
+    const TRegularFile from(source);
+    if (!from.IsOpen()) {
+        Fail("не удалось открыть", source, from.Error() != 0 ? from.Error() : EINVAL);
     }
-    std::string scratch =
-        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    TDescriptor to(::mkostemp(scratch.data(), O_CLOEXEC));
-    if (to.Get() < 0) {
-        Fail("не удалось создать файл в папке", target.parent_path(), errno);
+    TTemporaryFile copy;
+    if (const int error = copy.Create(target, 0644, false)) {
+        Fail("не удалось создать файл в папке", target.parent_path(), error);
     }
-    try {
-        CopyInto(from.Get(), source, to.Get(), target);
-        if (::fchmod(to.Get(), 0644) != 0 || ::close(to.Release()) != 0) {
-            Fail("не удалось записать", target, errno);
+    int writeError = 0;
+    const int readError = ReadBlocks(from.Descriptor(), [&](const char* bytes, std::size_t size) {
+        writeError = copy.Write(std::string_view(bytes, size));
+        return writeError == 0;
+    });
+    if (readError != 0) {
+        Fail("не удалось прочесть", source, readError);
+    }
+    const int error = writeError != 0 ? writeError : copy.Finish();
+    if (error != 0) {
+        Fail("не удалось записать", target, error);
+    }
+    if (const int linkError = copy.LinkAs(target)) {
+        if (linkError != EEXIST) {
+            Fail("не удалось записать", target, linkError);
         }
-        if (::link(scratch.c_str(), target.c_str()) != 0) {
-            if (errno != EEXIST) {
-                Fail("не удалось записать", target, errno);
-            }
-            ::unlink(scratch.c_str());
-            return false;
-        }
-    } catch (...) {
-        ::unlink(scratch.c_str());
-        throw;
+        return false;
     }
-    ::unlink(scratch.c_str());
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "TaskEditor.h"
 
-#include "ReadBlocks.h"
 #include "TaskText.h"
+#include "file/WholeFile.h"
 #include "qtshared/ErrorBox.h"
 #include "tools/check/TaskFileSave.h"
 
@@ -17,13 +17,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -33,45 +30,22 @@ constexpr int kCheckDelayMs = 300;
 constexpr int kLineRole = Qt::UserRole;
 
 // Far more than any lesson needs, little enough to edit and check at every pause in typing.
-constexpr off_t kLargestEdited = 1 << 20;
+constexpr std::int64_t kLargestEdited = 1 << 20;
 
 // The file's bytes; nullopt when there is none. Opened without waiting, so that a FIFO or a
 // device under a task file's name cannot stop the window. Throws with the teacher's message.
 std::optional<std::string> ReadBytes(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0 && errno == ENOENT) {
-        return std::nullopt;
-    }
-    const auto fail = [&](const std::string& why) {
-        if (fd >= 0) {
-            ::close(fd);
+    try {
+        return ReadWholeFile(path, kLargestEdited);
+    } catch (const TFileTooLarge& error) {
+        throw std::runtime_error("файл «" + path + "» не открыт в редакторе: " + error.what() +
+                                 ", это не похоже на файл заданий");
+    } catch (const TFileError& error) {
+        if (error.Errno() == ENOENT) {
+            return std::nullopt;
         }
-        return std::runtime_error("файл «" + path + "» не открыт в редакторе: " + why);
-    };
-    if (fd < 0) {
-        throw fail(std::strerror(errno));
+        throw std::runtime_error("файл «" + path + "» не открыт в редакторе: " + error.what());
     }
-    struct stat facts {};
-    if (::fstat(fd, &facts) != 0) {
-        throw fail(std::strerror(errno));
-    }
-    if (!S_ISREG(facts.st_mode)) {
-        throw fail("это не обычный файл");
-    }
-    if (facts.st_size > kLargestEdited) {
-        throw fail("он больше " + std::to_string(kLargestEdited / (1024 * 1024)) +
-                   " МиБ, это не похоже на файл заданий");
-    }
-    std::string bytes;
-    const int error = ReadBlocks(fd, [&](const char* block, std::size_t size) {
-        bytes.append(block, size);
-        return bytes.size() <= static_cast<std::size_t>(kLargestEdited);
-    });
-    if (error != 0) {
-        throw fail(std::strerror(error));
-    }
-    ::close(fd);
-    return bytes;
 }
 
 QString FindingText(const TFinding& finding) {
@@ -100,7 +74,7 @@ TTaskEditor::TTaskEditor(QWidget* parent, QString caption, QString taskFile)
     status->setWordWrap(true);
     saveButton->setShortcut(QKeySequence::Save);
     saveButton->setToolTip(
-        QStringLiteral("Сохранить файл (Ctrl+S); прежний останется копией .bak"));
+        QStringLiteral("Сохранить файл (Ctrl+S); прежний останется в папке versions"));
 
     auto* splitter = new QSplitter;
     splitter->addWidget(text);
@@ -167,7 +141,8 @@ void TTaskEditor::Save() {
     const std::string path = (folder + "/" + taskFile).toStdString();
     try {
         if (beforeRename) {
-            SaveSafely(path, TaskFileBytes(typed), beforeRename);
+            SaveSafely(path, TaskFileBytes(typed),
+                       TSaveOptions{TVersionReason::Save, beforeRename});
         } else {
             SaveTaskFile(path, typed);
         }

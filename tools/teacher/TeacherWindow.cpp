@@ -4,11 +4,11 @@
 #include "FolderFindings.h"
 #include "OverviewPage.h"
 #include "TaskEditor.h"
+#include "file/SafeSave.h"
 #include "qtshared/ErrorBox.h"
 #include "quiz/Rules.h"
 #include "quiz/Texts.h"
 #include "tools/check/FolderFix.h"
-#include "tools/check/SafeSave.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -159,7 +159,8 @@ void TTeacherWindow::ReplacePicture(const QString& file, const QString& source) 
     const QColor background =
         PlaceholderBackground(folder + "/" + QString::fromStdString(kPlaceholderFile));
     const QByteArray jpeg = BaselineJpeg(FitToCell(ReadAnyPicture(source), background));
-    SaveSafely((folder + "/" + file).toStdString(), jpeg.toStdString());
+    SaveSafely((folder + "/" + file).toStdString(), jpeg.toStdString(),
+               TSaveOptions{TVersionReason::Picture, {}});
     Refresh();
 }
 

@@ -1,4 +1,5 @@
 #include "tools/check/FolderFix.h"
+#include "file/Versions.h"
 #include "tests/support/BrokenFile.h"
 #include "tests/support/TempFolder.h"
 
@@ -20,11 +21,21 @@ const std::string kFixed = "\xB9"
                            "1\r\n1+ 1=\r\n";
 const std::string kConverted = "ris/slog.plv: исправлено: файл был сохранён в UTF-8, а программа "
                                "читает CP1251: перекодирован в CP1251";
-const std::string kSaved = "ris/slog.plv: сохранён исправленным, прежний файл — ris/slog.plv.bak";
+const std::string kSaved =
+    "ris/slog.plv: сохранён исправленным, прежний файл — в versions/ris/slog.plv/";
 
 std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The bytes of each version kept of the task file, newest first.
+std::vector<std::string> Versions(const fs::path& lessons, const std::string& taskFile) {
+    std::vector<std::string> bytes;
+    for (const TVersion& version : TVersions(lessons).List(lessons / taskFile)) {
+        bytes.push_back(TVersions::Read(version));
+    }
+    return bytes;
 }
 
 std::string Printed(const std::vector<TFileFix>& files) {
@@ -58,9 +69,10 @@ TEST(FolderFixTest, PassesOverWhatIsNoTaskFile) {
                                      "1\r\n1-1=\r\n");
         BreakFile(folder.Path() / "ris/slog.plv", c.kind, kFixable);
         EXPECT_EQ(Printed(FixFolder(folder.Path())), c.printed) << Describe(c.kind);
-        EXPECT_EQ(fs::exists(folder.Path() / "ris/slog.plv.bak"), c.kind == TBrokenFile::Truncated)
+        EXPECT_EQ(Versions(folder.Path(), "ris/slog.plv").size(),
+                  c.kind == TBrokenFile::Truncated ? 1U : 0U)
             << Describe(c.kind);
-        EXPECT_FALSE(fs::exists(folder.Path() / "ris/vuch.plv.bak")) << "a clean file is not saved";
+        EXPECT_TRUE(Versions(folder.Path(), "ris/vuch.plv").empty()) << "a clean file is not saved";
     }
 }
 
@@ -74,7 +86,23 @@ TEST(FolderFixTest, SavesTheFixedFileAndSaysSo) {
                                   "ris/slog.plv:2: исправлено: перед «=» убрано лишнее: пробел\n" +
                                   kSaved + "\n");
     EXPECT_EQ(Read(folder.Path() / "ris/slog.plv"), kFixed);
-    EXPECT_EQ(Read(folder.Path() / "ris/slog.plv.bak"), kFixable);
+    EXPECT_EQ(Versions(folder.Path(), "ris/slog.plv"), std::vector<std::string>{kFixable});
+    EXPECT_EQ(TVersions(folder.Path()).List(folder.Path() / "ris/slog.plv")[0].reason,
+              TVersionReason::Fix);
+}
+
+// A file the teacher made read-only is not replaced, and the report says why.
+TEST(FolderFixTest, LeavesAReadOnlyFileAsItIs) {
+    TTempFolder folder;
+    folder.Write("ris/slog.plv", kFixable);
+    fs::permissions(folder.Path() / "ris/slog.plv", fs::perms::owner_read | fs::perms::group_read);
+    const std::vector<TFileFix> files = FixFolder(folder.Path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_FALSE(files[0].saved);
+    EXPECT_NE(files[0].error.find("файл только для чтения, и он не заменяется"), std::string::npos)
+        << files[0].error;
+    EXPECT_EQ(Read(folder.Path() / "ris/slog.plv"), kFixable);
+    EXPECT_TRUE(Versions(folder.Path(), "ris/slog.plv").empty());
 }
 
 // A task file that is a link is read through, but not replaced: the file it points at may be
