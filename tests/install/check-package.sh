@@ -18,7 +18,7 @@ root=$package/root
 
 # dpkg-shlibdeps names libc6 and the libraries the binaries link; only the fonts are by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
-needed=(libc6 libstdc++6 libjpeg62-turbo fonts-liberation2)
+needed=(libc6 libstdc++6 libjpeg62-turbo libarchive13 fonts-liberation2)
 ((with_program)) && needed+=(libqt6widgets6 libqt6gui6 libqt6core6)
 for name in "${needed[@]}"; do
     grep -Eq "(^|, )${name//+/\\+}( \(|,|$)" <<<"$depends" || fail "Depends lacks $name: $depends"

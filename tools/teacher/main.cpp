@@ -4,6 +4,7 @@
 #include "LessonsFolder.h"
 #include "TeacherWindow.h"
 #include "qtshared/ErrorBox.h"
+#include "tools/lessons/PackCommand.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QStatusBar>
 #include <QTranslator>
 #include <cstdlib>
+#include <iostream>
 #include <stdexcept>
 
 namespace {
@@ -36,6 +38,12 @@ QString SamplesFolder() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The pack commands run before any Qt application exists, so that they need no display.
+    if (const std::optional<int> status = RunPackCommand(
+            std::vector<std::string>(argv, argv + argc),
+            LessonsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")).string(), std::cerr)) {
+        return *status;
+    }
     QApplication application(argc, argv);
     // Qt's own words in its dialogs and menus, where Debian's qt6-translations-l10n is installed.
     QTranslator qtTexts;
