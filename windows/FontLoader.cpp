@@ -1,12 +1,11 @@
 #include "FontLoader.h"
 
-#include <QEvent>
+#include "AfterFirstPaint.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QSet>
-#include <QTimer>
 #include <QWidget>
-#include <QWindow>
 
 namespace {
 
@@ -15,10 +14,16 @@ const QString kSample = QStringLiteral("0123456789+-x:=");
 
 } // namespace
 
-TFontLoader::TFontLoader(QWidget& window, QWidget& shownFirst)
-    : QObject(&window), window(window), shownFirst(shownFirst) {
+TFontLoader::TFontLoader(QWidget& window, QWidget& shownFirst) : QObject(&window) {
     setObjectName(QStringLiteral("FontLoader"));
-    shownFirst.installEventFilter(this);
+    new TAfterFirstPaint(shownFirst, *this, [this, &window] {
+        try {
+            LoadFonts(window);
+            loaded = true;
+        } catch (...) {
+            // Loading ahead only saves time: what failed here loads when first drawn.
+        }
+    });
 }
 
 void TFontLoader::LoadFonts(const QWidget& window) {
@@ -31,26 +36,4 @@ void TFontLoader::LoadFonts(const QWidget& window) {
     for (const QFont& font : fonts) {
         QFontMetricsF(font).horizontalAdvance(kSample);
     }
-}
-
-// The window is drawn as its first expose is handled; a timer of no delay runs after that.
-bool TFontLoader::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &shownFirst && event->type() == QEvent::Show) {
-        shownFirst.removeEventFilter(this);
-        if (QWindow* handle = shownFirst.windowHandle()) {
-            handle->installEventFilter(this);
-        }
-    } else if (event->type() == QEvent::Expose && watched == shownFirst.windowHandle() &&
-               shownFirst.windowHandle()->isExposed()) {
-        watched->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] {
-            try {
-                LoadFonts(window);
-                loaded = true;
-            } catch (...) {
-                // Loading ahead only saves time: what failed here loads when first drawn.
-            }
-        });
-    }
-    return false;
 }

@@ -11,18 +11,14 @@ class QWidget;
 // first showing is not delayed.
 class TFontLoader : public QObject {
 public:
-    // Loads window's fonts once shownFirst has first been drawn; owned by window.
+    // Loads window's fonts once shownFirst has first been drawn, or soon when it has been drawn
+    // already; owned by window.
     TFontLoader(QWidget& window, QWidget& shownFirst);
 
     // Lays out a short text in each font that the window and its children have, at once.
     static void LoadFonts(const QWidget& window);
     bool Loaded() const { return loaded; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    QWidget& window;
-    QWidget& shownFirst;
     bool loaded = false;
 };

@@ -1,3 +1,4 @@
+#include "AfterFirstPaint.h"
 #include "Unit1.h"
 #include "Unit3.h"
 #include "qtshared/ErrorBox.h"
@@ -5,6 +6,7 @@
 #include <QApplication>
 
 #include <exception>
+#include <memory>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -13,12 +15,22 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     try {
         TForm1 form1;
-        TForm3 form3(form1);
-        form1.SetWorkWindow(&form3);
+        // The work window, hidden for the title window's three seconds, is built once the title
+        // window is on the screen: built first, it held the title window back by more than the
+        // title window's own making took.
+        std::unique_ptr<TForm3> form3;
+        new TAfterFirstPaint(form1, form1, [&] {
+            try {
+                form3 = std::make_unique<TForm3>(form1);
+                form1.SetWorkWindow(form3.get());
+            } catch (const std::exception& error) {
+                TErrorBox::Show(QString::fromUtf8(error.what()));
+                QCoreApplication::exit(1);
+            }
+        });
         QApplication::setWindowIcon(form1.windowIcon());
         form1.show();
-        QApplication::exec();
-        return 0;
+        return QApplication::exec();
     } catch (const std::exception& error) {
         TErrorBox::Show(QString::fromUtf8(error.what()));
         return 1;

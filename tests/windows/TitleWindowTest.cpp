@@ -1,3 +1,4 @@
+#include "AfterFirstPaint.h"
 #include "FontLoader.h"
 #include "PictureCell.h"
 #include "Unit1.h"
@@ -57,6 +58,8 @@ private slots:
     void ClosingEndsTheProgram_data();
     void ClosingEndsTheProgram();
     void FontsLoadOnceTheTitleWindowIsDrawn();
+    void AWorkWindowBuiltAfterTheTitleWindowIsDrawnLoadsItsFonts();
+    void ATaskAfterTheFirstPaintRunsOnceUnlessItsOwnerIsGone();
 
 private:
     void Tick(int times) {
@@ -286,6 +289,39 @@ void TTitleWindowTest::FontsLoadOnceTheTitleWindowIsDrawn() {
     QVERIFY(!loadedAtPaint.isEmpty());
     QVERIFY(!loadedAtPaint.first());
     QVERIFY(!form3->isVisible());
+}
+
+// The program builds the work window once the title window is on the screen.
+void TTitleWindowTest::AWorkWindowBuiltAfterTheTitleWindowIsDrawnLoadsItsFonts() {
+    form3.reset();
+    ShowTitleWindow();
+    QCoreApplication::processEvents();
+    form3 = std::make_unique<TForm3>(*form1);
+    auto* loader = dynamic_cast<TFontLoader*>(form3->findChild<QObject*>("FontLoader"));
+    QVERIFY(loader);
+    QTRY_VERIFY(loader->Loaded());
+    QVERIFY(!form3->isVisible());
+}
+
+void TTitleWindowTest::ATaskAfterTheFirstPaintRunsOnceUnlessItsOwnerIsGone() {
+    int runs = 0;
+    QList<int> runsAtPaint;
+    TEventWatch painted(*form1->findChild<QWidget*>(QStringLiteral("Image1")), QEvent::Paint,
+                        [&] { runsAtPaint << runs; });
+    new TAfterFirstPaint(*form1, *form1, [&] { ++runs; });
+    auto cancelled = std::make_unique<QObject>();
+    new TAfterFirstPaint(*form1, *cancelled, [&] { runs += 100; });
+    cancelled.reset();
+    QCoreApplication::processEvents();
+    QCOMPARE(runs, 0);
+    ShowTitleWindow();
+    QTRY_COMPARE(runs, 1);
+    QVERIFY(!runsAtPaint.isEmpty());
+    QCOMPARE(runsAtPaint.first(), 0);
+    form1->hide();
+    ShowTitleWindow();
+    QTest::qWait(50);
+    QCOMPARE(runs, 1);
 }
 
 QTEST_MAIN(TTitleWindowTest)
