@@ -106,7 +106,7 @@ void SyncFolder(const fs::path& path) {
 } // namespace
 
 void SaveSafely(const fs::path& path, std::string_view bytes, const TSaveOptions& options) {
-    const fs::path lessons = TVersions::LessonsOf(path);
+    const fs::path lessons = options.lessons.empty() ? TVersions::LessonsOf(path) : options.lessons;
     const TWritersLock lock(lessons);
     TTemporaryFile::RemoveLeftOver(path);
     struct stat old {};
@@ -122,7 +122,7 @@ void SaveSafely(const fs::path& path, std::string_view bytes, const TSaveOptions
     if (const int error = replacement.Finish()) {
         Fail(path, "временный файл не записывается на диск", error);
     }
-    if (exists) {
+    if (exists && options.keepVersion) {
         KeepVersion(path, lessons, old, options.reason);
     }
     if (options.beforeRename) {

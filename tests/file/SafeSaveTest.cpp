@@ -58,6 +58,21 @@ TEST_F(TSafeSaveTest, KeepsEveryVersionItReplacesBesideRis) {
     }
 }
 
+// A draft of a lesson lives beside ris: it is saved as safely, under the lessons folder's lock,
+// and its older bytes are nobody's version.
+TEST_F(TSafeSaveTest, AFileOfTheProgramsOwnKeepsNoVersion) {
+    const fs::path draft = folder.Path() / "drafts/slog.plv";
+    folder.Write("drafts/slog.plv", "typed before");
+    TSaveOptions options;
+    options.keepVersion = false;
+    options.lessons = folder.Path();
+    SaveSafely(draft, "typed since", options);
+    EXPECT_EQ(Read(draft), "typed since");
+    EXPECT_EQ(Names(draft.parent_path()), TNames{"slog.plv"});
+    EXPECT_TRUE(VersionBytes(folder.Path(), draft).empty());
+    EXPECT_TRUE(fs::exists(folder.Path() / "versions/.lock")) << "the folder's own lock is held";
+}
+
 TEST_F(TSafeSaveTest, KeepsTheLastTwentyInOrderAlsoWithinOneSecond) {
     folder.Write("ris/slog.plv", "0");
     for (int i = 1; i <= 21; ++i) {
