@@ -12,18 +12,21 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestJpegs.h"
 #include "tools/check/TaskFileSave.h"
+#include "tools/teacher/FindingsModel.h"
+#include "tools/teacher/LessonsModel.h"
 #include "tools/teacher/OverviewPage.h"
 #include "tools/teacher/TaskEditor.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -36,19 +39,31 @@ QByteArray Read(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
-// Every line of the findings tree under the given file, depth first, as "line|text".
-QStringList TreeLines(const QTreeWidget& tree, const QString& file) {
+// Every line of the findings tree under the given file, depth first, as "line|text"; the line is
+// empty for a row about no line.
+QStringList TreeLines(const QTreeView& tree, const QString& file) {
     QStringList lines;
-    const std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
-        lines << item->text(1) + "|" + item->text(0);
-        for (int i = 0; i < item->childCount(); ++i) {
-            walk(item->child(i));
+    const QAbstractItemModel& model = *tree.model();
+    const std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& index) {
+        const int line = index.data(TFindingsModel::kLineRole).toInt();
+        lines << (line > 0 ? QString::number(line) : QString()) + "|" + index.data().toString();
+        for (int i = 0; i < model.rowCount(index); ++i) {
+            walk(model.index(i, 0, index));
         }
     };
-    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
-        if (tree.topLevelItem(i)->text(0).endsWith(file)) {
-            walk(tree.topLevelItem(i));
+    for (int i = 0; i < model.rowCount(); ++i) {
+        if (model.index(i, 0).data().toString().endsWith(file)) {
+            walk(model.index(i, 0));
         }
+    }
+    return lines;
+}
+
+// The editor's findings as their view shows them, once the checks asked for are done.
+QStringList ListLines(const QListView& list) {
+    QStringList lines;
+    for (int i = 0; i < list.model()->rowCount(); ++i) {
+        lines << list.model()->index(i, 0).data().toString();
     }
     return lines;
 }
@@ -59,6 +74,12 @@ QStringList ListLines(const QListWidget& list) {
         lines << list.item(i)->text();
     }
     return lines;
+}
+
+// A window on the folder with its checks done.
+void OpenChecked(TTeacherWindow& window, const QString& folder) {
+    window.OpenFolder(folder);
+    window.Model().FinishChecks();
 }
 
 bool AnyContains(const QStringList& lines, const QString& part) {
@@ -124,8 +145,8 @@ private slots:
 
     void listsEveryFileLevelAndFindingWithItsLine() {
         TTeacherWindow window("/nonexistent/tikvara");
-        window.OpenFolder(Folder());
-        const QTreeWidget& tree = *window.Overview()->Findings();
+        OpenChecked(window, Folder());
+        const QTreeView& tree = *window.Overview()->Findings();
 
         const QStringList addition = TreeLines(tree, "ris/slog.plv");
         QVERIFY2(AnyContains(addition, "Уровень 1: вопросов: 2, знак «+», картинка 1.jpg"),
@@ -147,7 +168,7 @@ private slots:
         TTeacherWindow window("/nonexistent/tikvara");
         QElapsedTimer clock;
         clock.start();
-        window.OpenFolder(Folder());
+        OpenChecked(window, Folder());
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
         const QStringList pictures = ListLines(*window.Overview()->Pictures());
         QVERIFY2(AnyContains(pictures, "JPEG error: more than 100 scans"),
@@ -156,12 +177,13 @@ private slots:
 
     void choosingAFindingOpensItsFileAtItsLine() {
         TTeacherWindow window("/nonexistent/tikvara");
-        window.OpenFolder(Folder());
-        QTreeWidget& tree = *window.Overview()->Findings();
-        const QList<QTreeWidgetItem*> found =
-            tree.findItems("'5 '", Qt::MatchContains | Qt::MatchRecursive);
+        OpenChecked(window, Folder());
+        QTreeView& tree = *window.Overview()->Findings();
+        const QModelIndexList found =
+            tree.model()->match(tree.model()->index(0, 0), Qt::DisplayRole, "'5 '", -1,
+                                Qt::MatchContains | Qt::MatchRecursive);
         QCOMPARE(found.size(), 1);
-        emit tree.itemActivated(found.front(), 0);
+        emit tree.activated(found.front());
         TTaskEditor* editor = window.Editor(kAddition);
         QCOMPARE(window.Tabs()->currentWidget(), editor);
         QCOMPARE(editor->Text()->textCursor().blockNumber() + 1, 6);
@@ -169,7 +191,7 @@ private slots:
 
     void editingUpdatesTheFindingsAndChoosingOneMovesTheCursor() {
         TTeacherWindow window("/nonexistent/tikvara");
-        window.OpenFolder(Folder());
+        OpenChecked(window, Folder());
         TTaskEditor& editor = *window.Editor(kAddition);
         QVERIFY(AnyContains(ListLines(*editor.Findings()), "строка 6: уровень 2: «'5 '"));
 
@@ -182,8 +204,11 @@ private slots:
         cursor.movePosition(QTextCursor::End);
         cursor.insertText("7+x=\n");
         QTRY_VERIFY(AnyContains(ListLines(*editor.Findings()), "строка 7: уровень 2: «'x'"));
-        QListWidget& findings = *editor.Findings();
-        emit findings.itemClicked(findings.findItems("строка 7", Qt::MatchStartsWith).front());
+        QListView& findings = *editor.Findings();
+        emit findings.clicked(findings.model()
+                                  ->match(findings.model()->index(0, 0), Qt::DisplayRole,
+                                          "строка 7", 1, Qt::MatchStartsWith)
+                                  .front());
         QCOMPARE(editor.Text()->textCursor().blockNumber() + 1, 7);
         // Nothing is saved until the teacher asks.
         QCOMPARE(Read(Path("ris/slog.plv")).right(8), QByteArray("5 +3=8\r\n"));
@@ -192,7 +217,7 @@ private slots:
     void savesCp1251WithCrLfAndKeepsTheOldFile() {
         const QByteArray old = Read(Path("ris/slog.plv"));
         TTeacherWindow window("/nonexistent/tikvara");
-        window.OpenFolder(Folder());
+        OpenChecked(window, Folder());
         TTaskEditor& editor = *window.Editor(kAddition);
         Type(editor, "Сложение\n№1\n1+1=2\n\n№2\n5+3=8");
         QVERIFY(editor.IsModified());
@@ -204,6 +229,7 @@ private slots:
                                                         "2\r\n5+3=8"));
         QCOMPARE(Versions("ris/slog.plv"), QList<QByteArray>{old});
         QVERIFY(!editor.IsModified());
+        window.Model().FinishChecks();
         QVERIFY2(!AnyContains(TreeLines(*window.Overview()->Findings(), "ris/slog.plv"), "'5 '"),
                  "the overview shows what was saved");
 
@@ -216,29 +242,47 @@ private slots:
         QVERIFY(Versions("ris/vuch.plv").isEmpty());
     }
 
-    void readsUtf8AndLoneCrAndSavesThemAsTheProgramReads() {
+    // What the teacher did not touch goes back as it was; what they edited, as the program reads.
+    void savesUntouchedLinesByteForByteAndEditedOnesAsTheProgramReads() {
         Write("ris/umnog.plv", "\xEF\xBB\xBF№1\r3*4=12\r");
         Write("ris/delen.plv", "№1\n8:2=4\n");
+        const QByteArray loneCr = QByteArray("\xB9"
+                                             "1\r\n1+\r1=2\r\n\0\x98\r\n2+2=4",
+                                             21);
+        Write("ris/vuch.plv", loneCr);
         TTeacherWindow window("/nonexistent/tikvara");
-        window.OpenFolder(Folder());
-        QCOMPARE(window.Editor(2)->Text()->toPlainText(), QString("№1\n3*4=12\n"));
+        OpenChecked(window, Folder());
+        QCOMPARE(window.Editor(2)->Text()->toPlainText(), QString("№1␍3*4=12␍"));
         QCOMPARE(window.Editor(3)->Text()->toPlainText(), QString("№1\n8:2=4\n"));
-        QVERIFY2(!window.Editor(2)->IsModified(), "opening a file changes nothing until a save");
-        window.Editor(2)->Save();
-        window.Editor(3)->Save();
+        QCOMPARE(window.Editor(1)->Text()->toPlainText(), QString("№1\n1+␍1=2\n␀\u0098\n2+2=4"));
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY2(!window.Editor(i)->IsModified(), "opening a file changes nothing");
+            window.Save(i);
+        }
+        QCOMPARE(Read(Path("ris/vuch.plv")), loneCr);
+        QCOMPARE(Read(Path("ris/umnog.plv")), QByteArray("\xEF\xBB\xBF№1\r3*4=12\r"));
+
+        Type(*window.Editor(1), "№1\n1+␍1=2\n␀\u0098\n2+2=5");
+        Type(*window.Editor(2), "№1␍3*4=12␍\n");
+        Type(*window.Editor(3), "№1\n8:2=4\n9:3=3\n");
+        for (int i = 1; i < 4; ++i) {
+            window.Save(i);
+        }
+        QCOMPARE(Read(Path("ris/vuch.plv")), loneCr.chopped(1) + "5");
         QCOMPARE(Read(Path("ris/umnog.plv")), QByteArray("\xB9"
-                                                         "1\r\n3*4=12\r\n"));
+                                                         "1\r3*4=12\r\r\n"));
         QCOMPARE(Read(Path("ris/delen.plv")), QByteArray("\xB9"
-                                                         "1\r\n8:2=4\r\n"));
+                                                         "1\r\n8:2=4\r\n9:3=3\r\n"));
     }
 
     void namesWhatCp1251CannotHoldAndSavesNothing() {
         const QByteArray old = Read(Path("ris/slog.plv"));
         TTeacherWindow window("/nonexistent/tikvara");
-        window.OpenFolder(Folder());
+        OpenChecked(window, Folder());
         TTaskEditor& editor = *window.Editor(kAddition);
         Type(editor, "№1\n1+1=2\n3×4=12\n");
-        editor.CheckNow();
+        editor.Sync();
+        window.Model().FinishChecks();
         const QStringList findings = ListLines(*editor.Findings());
         QVERIFY2(AnyContains(findings, "строка 3: ") && AnyContains(findings, "«×»") &&
                      AnyContains(findings, "«*»"),
@@ -265,7 +309,7 @@ private slots:
             }
             const auto before = std::filesystem::symlink_status(path).type();
             TTeacherWindow window("/nonexistent/tikvara");
-            window.OpenFolder(Folder());
+            OpenChecked(window, Folder());
             TTaskEditor& editor = *window.Editor(kAddition);
             QVERIFY2(editor.Text()->isReadOnly(), Describe(kind));
             QVERIFY2(AnyContains(ListLines(*editor.Findings()), "не открыт в редакторе"),
@@ -281,10 +325,10 @@ private slots:
     void aSaveInterruptedBeforeTheRenameLeavesTheOldFileWhole() {
         const QByteArray old = Read(Path("ris/slog.plv"));
         TTeacherWindow window("/nonexistent/tikvara");
-        window.OpenFolder(Folder());
+        OpenChecked(window, Folder());
         TTaskEditor& editor = *window.Editor(kAddition);
         Type(editor, "№1\n9+9=18\n");
-        editor.SetBeforeRename([] { throw TSaveError("the power went"); });
+        window.Model().SetBeforeRename([] { throw TSaveError("the power went"); });
         QVERIFY_THROWS_EXCEPTION(TSaveError, editor.Save());
         QCOMPARE(Read(Path("ris/slog.plv")), old);
         QCOMPARE(QDir(Path("ris")).entryList(QDir::Files | QDir::Hidden),
@@ -298,7 +342,7 @@ private slots:
         photo.fill(QColor(0, 160, 0));
         QVERIFY(photo.save(Path("photo.png"), "PNG"));
         TTeacherWindow window("/nonexistent/tikvara");
-        window.OpenFolder(Folder());
+        OpenChecked(window, Folder());
 
         QCOMPARE(window.AddPicture(Path("photo.png")), QString("ris/2.jpg"));
         const QByteArray written = Read(Path("ris/2.jpg"));
@@ -317,6 +361,7 @@ private slots:
         QVERIFY(near(image.pixelColor(20, 39), QColor(0, 0, 200)));
         QVERIFY(near(image.pixelColor(20, 20), QColor(0, 160, 0)));
         QVERIFY(near(image.pixelColor(1, 20), QColor(0, 160, 0)));
+        window.Model().FinishChecks();
         QVERIFY(ListLines(*window.Overview()->Pictures()).contains("2.jpg"));
 
         // A PNG named like a JPEG is read by what it holds; the next number follows.
@@ -330,7 +375,7 @@ private slots:
         dot.fill(Qt::yellow);
         QVERIFY(dot.save(Path("dot.png"), "PNG"));
         TTeacherWindow window("/nonexistent/tikvara");
-        window.OpenFolder(Folder());
+        OpenChecked(window, Folder());
         window.ReplacePicture("ris/1.jpg", Path("dot.png"));
         const QImage image = ToQImage(TPicture::Load(Path("ris/1.jpg").toStdString()).Image());
         QCOMPARE(image.size(), QSize(41, 41));
@@ -345,7 +390,7 @@ private slots:
     void refusesAFileThatIsNoPicture() {
         Write("notes.txt", "no picture here");
         TTeacherWindow window("/nonexistent/tikvara");
-        window.OpenFolder(Folder());
+        OpenChecked(window, Folder());
         QVERIFY_THROWS_EXCEPTION(std::exception, window.AddPicture(Path("notes.txt")));
         QVERIFY(!QFile::exists(Path("ris/2.jpg")));
     }
@@ -356,7 +401,7 @@ private slots:
         Write("ris/delen.plv", "\xB9"
                                "1\r\n8:2=4\r\n");
         TTeacherWindow window("/nonexistent/tikvara");
-        window.OpenFolder(Folder());
+        OpenChecked(window, Folder());
         const QString report = window.FixAll();
         QVERIFY2(report.contains("ris/umnog.plv") && report.contains("ris/slog.plv:6"),
                  qPrintable(report));
@@ -379,12 +424,12 @@ private slots:
         Write("fake-tikvara", "#!/bin/sh\npwd > started-in\n");
         QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         TTeacherWindow window(program);
-        window.OpenFolder(Folder());
+        OpenChecked(window, Folder());
         window.TryIt();
         QTRY_COMPARE(Read(Path("started-in")), QDir(Folder()).canonicalPath().toUtf8() + "\n");
 
         TTeacherWindow nowhere(Path("no-such-program"));
-        nowhere.OpenFolder(Folder());
+        OpenChecked(nowhere, Folder());
         QVERIFY_THROWS_EXCEPTION(std::exception, nowhere.TryIt());
     }
 };

@@ -1,5 +1,7 @@
 #include "CellPicture.h"
 
+#include "file/FileError.h"
+#include "file/WholeFile.h"
 #include "quiz/Boards.h"
 
 #include <QFileInfo>
@@ -10,12 +12,15 @@
 #include <cstdlib>
 #include <jpeglib.h>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace {
 
 constexpr int kQuality = 92;
 constexpr int kLargestRead = 1024;
+// A placeholder is a cell's picture; this is far more.
+constexpr std::int64_t kLargestPlaceholder = 16 * 1024 * 1024;
 
 struct TJpegErrors {
     jpeg_error_mgr manager;
@@ -70,10 +75,16 @@ QImage FitToCell(const QImage& picture, const QColor& background) {
     return card;
 }
 
-QColor PlaceholderBackground(const QString& placeholderPath) {
-    QImageReader reader(placeholderPath);
-    const QImage placeholder = reader.read();
-    return placeholder.isNull() ? QColor(Qt::white) : placeholder.pixelColor(0, 0);
+QColor PlaceholderBackground(const std::filesystem::path& placeholder) {
+    QImage drawn;
+    try {
+        // Read without waiting: a FIFO under the placeholder's name would keep Qt's reader waiting.
+        drawn = QImage::fromData(
+            QByteArray::fromStdString(ReadWholeFile(placeholder.string(), kLargestPlaceholder)));
+    } catch (const TFileError&) {
+        // A white margin then, as for a placeholder that Qt cannot read.
+    }
+    return drawn.isNull() ? QColor(Qt::white) : drawn.pixelColor(0, 0);
 }
 
 QByteArray BaselineJpeg(const QImage& image) {

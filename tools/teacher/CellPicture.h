@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <filesystem>
 #include <stdexcept>
 
 // The one place where Tikvara writes a picture, and only when a teacher asks: any picture Qt can
@@ -19,7 +20,7 @@ public:
 QImage FitToCell(const QImage& picture, const QColor& background);
 // The colour behind the placeholder's drawing, so that a fitted picture's margins match it:
 // its top-left pixel, or white when there is no placeholder that Qt can read.
-QColor PlaceholderBackground(const QString& placeholderPath);
+QColor PlaceholderBackground(const std::filesystem::path& placeholder);
 // Baseline, every colour sample kept, as the sample pictures are. Throws TCellPictureError.
 QByteArray BaselineJpeg(const QImage& image);
 // Reads a picture file of any format Qt knows, by its content. Throws TCellPictureError.

@@ -1,10 +1,12 @@
 #include "OverviewPage.h"
 
+#include "FindingIcons.h"
+#include "FindingsModel.h"
+#include "LessonsModel.h"
 #include "picture/Picture.h"
 #include "qtshared/QtImage.h"
 #include "quiz/Boards.h"
 #include "quiz/Rules.h"
-#include "tools/check/Report.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,7 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <set>
@@ -23,22 +25,9 @@
 namespace {
 
 constexpr int kFileRole = Qt::UserRole;
-constexpr int kLineRole = Qt::UserRole + 1;
 constexpr int kThumbnailScale = 2; // a cell is small to judge on a desktop
 // The checker names every missing picture; the strip shows the first ones.
 constexpr int kMostThumbnails = 60;
-
-QString LevelText(const TCheckedLevel& level) {
-    QString text = QStringLiteral("Уровень %1").arg(QChar(level.digit));
-    if (!level.found) {
-        return text + QStringLiteral(": метки нет");
-    }
-    text += QStringLiteral(": вопросов: %1").arg(level.questions);
-    if (!level.sign.empty()) {
-        text += QStringLiteral(", знак «%1»").arg(QString::fromStdString(level.sign));
-    }
-    return text;
-}
 
 QIcon Thumbnail(const QString& path, const QStyle& style, QString& problem) {
     QFileInfo file(path);
@@ -65,15 +54,12 @@ QIcon Thumbnail(const QString& path, const QStyle& style, QString& problem) {
 
 } // namespace
 
-TOverviewPage::TOverviewPage(QWidget* parent)
-    : QWidget(parent), tree(new QTreeWidget), pictures(new QListWidget),
+TOverviewPage::TOverviewPage(QWidget* parent, TLessonsModel& model)
+    : QWidget(parent), model(model), tree(new QTreeView), pictures(new QListWidget),
       addButton(new QPushButton(QStringLiteral("&Добавить картинку…"))),
       replaceButton(new QPushButton(QStringLiteral("&Заменить выбранную…"))) {
-    tree->setColumnCount(2);
-    tree->setHeaderLabels({QStringLiteral("Файл, уровень, что найдено"), QStringLiteral("Строка")});
-    tree->header()->setStretchLastSection(false);
-    tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    tree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    tree->setModel(new TFindingIcons(this, model.FolderFindings()));
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setWordWrap(true);
     tree->setAccessibleName(QStringLiteral("Файлы, уровни и что найдено"));
 
@@ -97,13 +83,17 @@ TOverviewPage::TOverviewPage(QWidget* parent)
     layout->addLayout(pictureButtons);
     layout->addWidget(pictures);
 
-    const auto chooseFinding = [this](QTreeWidgetItem* item) {
-        const QString file = item->data(0, kFileRole).toString();
+    const auto chooseFinding = [this](const QModelIndex& index) {
+        const QString file = index.data(TFindingsModel::kFileRole).toString();
         if (findingChosen && !file.isEmpty()) {
-            findingChosen(file, item->data(0, kLineRole).toInt());
+            findingChosen(file, index.data(TFindingsModel::kLineRole).toInt());
         }
     };
-    connect(tree, &QTreeWidget::itemActivated, this, chooseFinding);
+    connect(tree, &QTreeView::activated, this, chooseFinding);
+    connect(&model, &TLessonsModel::FolderChecked, this, [this] {
+        tree->expandAll();
+        ShowPictures(this->model.ShownFolder(), this->model.CheckedFolder());
+    });
     connect(pictures, &QListWidget::itemSelectionChanged, this,
             [this] { replaceButton->setEnabled(!pictures->selectedItems().isEmpty()); });
     connect(addButton, &QPushButton::clicked, this, [this] {
@@ -124,54 +114,6 @@ void TOverviewPage::SetFindingHandler(std::function<void(const QString&, int)> h
 
 void TOverviewPage::SetPictureHandler(std::function<void(const QString&)> handler) {
     pictureChosen = std::move(handler);
-}
-
-void TOverviewPage::Show(const QString& folder, const std::vector<TCheckedFile>& files) {
-    tree->clear();
-    const QIcon errorIcon = style()->standardIcon(QStyle::SP_MessageBoxCritical);
-    const QIcon warningIcon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    const QIcon cleanIcon = style()->standardIcon(QStyle::SP_DialogApplyButton);
-    for (const TCheckedFile& file : files) {
-        const QString path = QString::fromStdString(file.path);
-        auto* fileItem = new QTreeWidgetItem(
-            tree, {QString::fromStdString(file.title) + QStringLiteral(" — ") + path});
-        fileItem->setData(0, kFileRole, path);
-        int errors = 0;
-        int warnings = 0;
-        const auto addFinding = [&](QTreeWidgetItem* parent, const TFinding& finding) {
-            auto* item = new QTreeWidgetItem(
-                parent, {QString::fromStdString(finding.text),
-                         finding.line > 0 ? QString::number(finding.line) : QString()});
-            item->setIcon(0, finding.severity == TSeverity::Error ? errorIcon : warningIcon);
-            item->setData(0, kFileRole, path);
-            item->setData(0, kLineRole, finding.line);
-            item->setToolTip(0, item->text(0));
-            ++(finding.severity == TSeverity::Error ? errors : warnings);
-        };
-        for (const TFinding& finding : file.findings) {
-            addFinding(fileItem, finding);
-        }
-        for (const TCheckedLevel& level : file.levels) {
-            // A level whose marker the file's own fault hides has nothing more to say.
-            if (!level.found && level.findings.empty()) {
-                continue;
-            }
-            QString text = LevelText(level);
-            if (const std::string shown = PicturesShown(level.questions); !shown.empty()) {
-                text += QStringLiteral(", ") + QString::fromStdString(shown);
-            }
-            auto* levelItem = new QTreeWidgetItem(
-                fileItem, {text, level.found ? QString::number(level.markerLine) : QString()});
-            levelItem->setData(0, kFileRole, path);
-            levelItem->setData(0, kLineRole, level.markerLine);
-            for (const TFinding& finding : level.findings) {
-                addFinding(levelItem, finding);
-            }
-        }
-        fileItem->setIcon(0, errors > 0 ? errorIcon : warnings > 0 ? warningIcon : cleanIcon);
-    }
-    tree->expandAll();
-    ShowPictures(folder, files);
 }
 
 void TOverviewPage::ShowPictures(const QString& folder, const std::vector<TCheckedFile>& files) {

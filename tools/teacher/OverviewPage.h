@@ -8,29 +8,29 @@
 
 class QListWidget;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
+class TLessonsModel;
 
 // The folder at a glance: each task file with its levels, question counts and every finding of
 // the checker, grouped by file and level as tikvara-check prints them, and the pictures that
 // the runs show, as the program's own decoder draws them.
 class TOverviewPage : public QWidget {
 public:
-    explicit TOverviewPage(QWidget* parent);
+    TOverviewPage(QWidget* parent, TLessonsModel& model);
 
-    void Show(const QString& folder, const std::vector<TCheckedFile>& files);
     // Called with the task file ("ris/slog.plv") and line of a finding the teacher chooses.
     void SetFindingHandler(std::function<void(const QString&, int)> handler);
     // Called with the picture's file ("ris/3.jpg") to replace it, or empty to add one.
     void SetPictureHandler(std::function<void(const QString&)> handler);
 
-    QTreeWidget* Findings() const { return tree; }
+    QTreeView* Findings() const { return tree; }
     QListWidget* Pictures() const { return pictures; }
 
 private:
     void ShowPictures(const QString& folder, const std::vector<TCheckedFile>& files);
 
-    QTreeWidget* tree;
+    TLessonsModel& model;
+    QTreeView* tree;
     QListWidget* pictures;
     QPushButton* addButton;
     QPushButton* replaceButton;

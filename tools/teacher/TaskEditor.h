@@ -1,56 +1,49 @@
 #pragma once
-#include "FolderFindings.h"
-
 #include <QString>
 #include <QWidget>
 #include <functional>
 
 class QLabel;
-class QListWidget;
-class QListWidgetItem;
+class QListView;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+class TLessonsModel;
 
-// One task file as text, checked by the checker as the teacher types, with the findings beside
-// it; saved as the program reads it, in CP1251 with CR LF line ends, never losing what was there.
+// One task file of the lessons model as the teacher edits it: the text, the checker's findings
+// beside it, what the teacher should know of the file and the save button. It holds no file and
+// no rule: the model has the text and the findings, and this shows them.
 class TTaskEditor : public QWidget {
 public:
-    // folder: the one that holds "ris"; taskFile: "ris/slog.plv"
-    TTaskEditor(QWidget* parent, QString caption, QString taskFile);
+    // document: the model's index of the task file, in the menu's order
+    TTaskEditor(QWidget* parent, TLessonsModel& model, int document);
 
-    void Open(const QString& folder); // reads the file; a missing one opens empty
-    // Throws TUnencodableText for text CP1251 cannot hold, which is then left unsaved, and
-    // TSaveError; the file on disk is then as it was.
+    // Hands what is typed to the model at once rather than at the next pause.
+    void Sync();
+    // Throws as the model's Save does; a character CP1251 cannot hold is then shown.
     void Save();
-    bool IsModified() const;
+    bool IsModified();
     void GoToLine(int line); // from 1
 
-    const QString& Caption() const { return caption; }
-    const QString& TaskFile() const { return taskFile; }
+    int Document() const { return document; }
+    QString Caption() const;
+    QString TaskFile() const;
     QPlainTextEdit* Text() const { return text; }
-    QListWidget* Findings() const { return findings; }
-    void CheckNow(); // what the timer does a moment after the last key
-
-    // A seam for the tests: runs once the new file is written and flushed, before the rename.
-    void SetBeforeRename(std::function<void()> hook) { beforeRename = std::move(hook); }
-    // Called after a save, so that the overview shows what was saved.
-    void SetSavedHandler(std::function<void()> handler) { saved = std::move(handler); }
+    QListView* Findings() const { return findings; }
+    // Called when the teacher asks to save; the window settles a change on disk.
+    void SetSaveHandler(std::function<void()> handler) { saveAsked = std::move(handler); }
 
 private:
-    void ShowFindings(const TCheckedFile& file);
+    void ShowText();
     void ShowNote();
-    void FindingChosen(QListWidgetItem* item);
+    QString TypedText() const;
 
-    QString caption;
-    QString taskFile;
-    QString folder;
-    QString note; // what the last read changed in the file's form
+    TLessonsModel& model;
+    int document;
     QPlainTextEdit* text;
-    QListWidget* findings;
+    QListView* findings;
     QLabel* status;
     QPushButton* saveButton;
-    QTimer* checkTimer;
-    std::function<void()> saved;
-    std::function<void()> beforeRename;
+    QTimer* typing; // hands the text to the model at a short pause
+    std::function<void()> saveAsked;
 };

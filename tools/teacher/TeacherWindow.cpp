@@ -2,6 +2,7 @@
 
 #include "CellPicture.h"
 #include "FolderFindings.h"
+#include "LessonsModel.h"
 #include "OverviewPage.h"
 #include "TaskEditor.h"
 #include "file/SafeSave.h"
@@ -12,6 +13,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -21,11 +24,13 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <sstream>
 #include <stdexcept>
 
@@ -72,55 +77,51 @@ int NextPictureNumber(const QString& folder) {
     }
 }
 
+// A report of any length in a window that fits the screen and scrolls inside.
+void ShowReport(QWidget* parent, const QString& report) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(parent->windowTitle());
+    auto* text = new QPlainTextEdit(report);
+    text->setReadOnly(true);
+    text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Закрыть"));
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(text, 1);
+    layout->addWidget(buttons);
+    const QRect screen = parent->screen()->availableGeometry();
+    dialog.resize(std::min(720, screen.width() * 9 / 10), std::min(480, screen.height() * 3 / 4));
+    dialog.exec();
+}
+
 } // namespace
 
 TTeacherWindow::TTeacherWindow(QString programPath)
-    : programPath(std::move(programPath)), tabs(new QTabWidget), overview(new TOverviewPage(this)),
-      help(new QTextBrowser) {
+    : programPath(std::move(programPath)), model(new TLessonsModel(this)), tabs(new QTabWidget),
+      overview(new TOverviewPage(this, *model)), help(new QTextBrowser) {
     setObjectName(QStringLiteral("TeacherWindow"));
     setWindowTitle(QStringLiteral("Тиквара: задания"));
     resize(1000, 700);
-
-    QToolBar* tools = addToolBar(QStringLiteral("Действия"));
-    tools->setObjectName(QStringLiteral("Actions"));
-    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    tools->setMovable(false);
-    // Each action under its usual key as well, shown on its button's tip.
-    const auto add = [&](const QString& text, const QKeySequence& key, auto action) {
-        QAction* added = tools->addAction(text, this, [action] { TErrorBox::Guard(action); });
-        added->setShortcut(key);
-        added->setToolTip(text + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) +
-                          QStringLiteral(")"));
-    };
-    add(QStringLiteral("Открыть папку…"), QKeySequence::Open, [this] { ChooseFolder(); });
-    add(QStringLiteral("Проверить заново"), QKeySequence::Refresh, [this] { Refresh(); });
-    add(QStringLiteral("Исправить, что можно"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
-        [this] {
-            if (SettleUnsaved(QStringLiteral("Сохранить изменения перед исправлением?"))) {
-                QMessageBox::information(this, windowTitle(), FixAll());
-            }
-        });
-    add(QStringLiteral("Попробовать"), QKeySequence(Qt::CTRL | Qt::Key_R), [this] {
-        if (SettleUnsaved(QStringLiteral("Сохранить изменения, чтобы программа их увидела?"))) {
-            TryIt();
-        }
-    });
-    add(QStringLiteral("Справка"), QKeySequence::HelpContents, [this] { ShowHelp(); });
+    AddActions(addToolBar(QStringLiteral("Действия")));
 
     tabs->addTab(overview, QStringLiteral("Обзор"));
-    for (std::size_t i = 0; i < editors.size(); ++i) {
-        const std::string caption(kOperationCaptions[i]);
-        editors[i] = new TTaskEditor(this, QString::fromStdString(caption),
-                                     QString::fromStdString(*TaskFileFor(caption)));
-        editors[i]->SetSavedHandler([this] { Refresh(); });
-        const int tab = tabs->addTab(editors[i], editors[i]->Caption());
-        // A tab whose file has unsaved changes says so, as editors mark them.
-        connect(editors[i]->Text()->document(), &QTextDocument::modificationChanged, this,
-                [this, tab](bool modified) {
-                    const QString caption = editors[tab - 1]->Caption();
-                    tabs->setTabText(tab, modified ? caption + QStringLiteral(" *") : caption);
-                });
+    for (int i = 0; i < TLessonsModel::kDocuments; ++i) {
+        editors[i] = new TTaskEditor(this, *model, i);
+        editors[i]->SetSaveHandler([this, i] { Save(i); });
+        tabs->addTab(editors[i], editors[i]->Caption());
     }
+    // A tab whose file has unsaved changes says so, as editors mark them.
+    connect(model, &TLessonsModel::ModifiedChanged, this, [this](int document, bool modified) {
+        const QString caption = model->Caption(document);
+        tabs->setTabText(document + 1, modified ? caption + QStringLiteral(" *") : caption);
+    });
+    connect(model, &TLessonsModel::DraftFound, this,
+            [this](int document) { TErrorBox::Guard([&] { OfferDraft(document); }); });
+    connect(model, &TLessonsModel::ChangedOnDiskWhileEdited, this,
+            [this](int document) { TellChangedOnDisk(document); });
+    connect(model, &TLessonsModel::Problem, this,
+            [this](const QString& message) { statusBar()->showMessage(message); });
     InitGuide();
     help->setOpenExternalLinks(true);
     QFile guide(QStringLiteral(":/teacher-guide.ru.md"));
@@ -136,45 +137,130 @@ TTeacherWindow::TTeacherWindow(QString programPath)
         [this](const QString& file) { TErrorBox::Guard([&] { ChoosePicture(file); }); });
 }
 
-void TTeacherWindow::OpenFolder(const QString& newFolder) {
-    folder = QDir(newFolder).absolutePath();
-    for (TTaskEditor* editor : editors) {
-        editor->Open(folder);
-    }
-    Refresh();
+// The one place where the window's actions are made, so that a new one is a line here.
+void TTeacherWindow::AddActions(QToolBar* tools) {
+    tools->setObjectName(QStringLiteral("Actions"));
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tools->setMovable(false);
+    // Each action under its usual key as well, shown on its button's tip.
+    const auto add = [&](const QString& text, const QKeySequence& key, auto action) {
+        QAction* added = tools->addAction(text, this, [action] { TErrorBox::Guard(action); });
+        added->setShortcut(key);
+        added->setToolTip(text + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) +
+                          QStringLiteral(")"));
+    };
+    add(QStringLiteral("Открыть папку…"), QKeySequence::Open, [this] { ChooseFolder(); });
+    add(QStringLiteral("Проверить заново"), QKeySequence::Refresh, [this] { Refresh(); });
+    add(QStringLiteral("Исправить, что можно"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+        [this] {
+            if (SettleUnsaved(QStringLiteral("Сохранить изменения перед исправлением?"))) {
+                ShowReport(this, FixAll());
+            }
+        });
+    add(QStringLiteral("Попробовать"), QKeySequence(Qt::CTRL | Qt::Key_R), [this] {
+        if (SettleUnsaved(QStringLiteral("Сохранить изменения, чтобы программа их увидела?"))) {
+            TryIt();
+        }
+    });
+    add(QStringLiteral("Справка"), QKeySequence::HelpContents, [this] { ShowHelp(); });
 }
 
-void TTeacherWindow::Refresh() {
-    overview->Show(folder, CheckFolder(folder.toStdString()));
-    statusBar()->showMessage(QStringLiteral("Папка: ") + QDir::toNativeSeparators(folder));
+void TTeacherWindow::OpenFolder(const QString& newFolder) {
+    OpenFolder(std::filesystem::path(QFile::encodeName(newFolder).toStdString()));
+}
+
+void TTeacherWindow::OpenFolder(const std::filesystem::path& newFolder) {
+    model->Open(newFolder);
+    statusBar()->showMessage(QStringLiteral("Папка: ") + QDir::toNativeSeparators(Folder()));
+}
+
+QString TTeacherWindow::Folder() const { return model->ShownFolder(); }
+
+void TTeacherWindow::Refresh() { model->CheckFolder(); }
+
+void TTeacherWindow::Save(int document) {
+    try {
+        editors.at(document)->Save();
+    } catch (const TChangedOnDisk&) {
+        const int chosen = Ask(
+            QStringLiteral("Файл «%1» (%2) изменён другой программой, пока он был открыт здесь. "
+                           "Какой текст оставить? Другой не пропадёт: он останется в истории "
+                           "версий файла.")
+                .arg(model->Caption(document), model->TaskFile(document)),
+            {QStringLiteral("Оставить мой текст"), QStringLiteral("Взять файл с диска"),
+             QStringLiteral("Отмена")});
+        if (chosen == 0) {
+            model->SaveOver(document);
+        } else if (chosen == 1) {
+            model->Reload(document);
+        }
+    }
+}
+
+void TTeacherWindow::OfferDraft(int document) {
+    const int chosen =
+        Ask(QStringLiteral("Для файла «%1» (%2) есть черновик: текст, который набирали здесь и не "
+                           "сохранили, когда окно закрылось. Открыть черновик?")
+                .arg(model->Caption(document), model->TaskFile(document)),
+            {QStringLiteral("Открыть черновик"), QStringLiteral("Оставить файл как есть")});
+    if (chosen == 0) {
+        model->TakeDraft(document);
+        tabs->setCurrentWidget(editors.at(document));
+    } else if (chosen == 1) {
+        model->DropDraft(document);
+    }
+}
+
+void TTeacherWindow::TellChangedOnDisk(int document) {
+    statusBar()->showMessage(
+        QStringLiteral("Файл %1 изменён другой программой; при сохранении окно спросит, какой "
+                       "текст оставить.")
+            .arg(model->TaskFile(document)));
+}
+
+int TTeacherWindow::Ask(const QString& question, const QStringList& buttons) {
+    if (ask) {
+        return ask(question, buttons);
+    }
+    QMessageBox box(QMessageBox::Question, windowTitle(), question);
+    std::vector<QAbstractButton*> added;
+    for (const QString& text : buttons) {
+        added.push_back(
+            box.addButton(text, added.empty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
+    }
+    box.setDefaultButton(static_cast<QPushButton*>(added.front()));
+    box.setEscapeButton(added.back());
+    box.exec();
+    const auto chosen = std::find(added.begin(), added.end(), box.clickedButton());
+    return chosen == added.end() ? -1 : static_cast<int>(chosen - added.begin());
 }
 
 QString TTeacherWindow::AddPicture(const QString& source) {
-    const QString file = QString::fromStdString(PictureFileFor(NextPictureNumber(folder)));
+    const QString file = QString::fromStdString(PictureFileFor(NextPictureNumber(Folder())));
     ReplacePicture(file, source);
     return file;
 }
 
 void TTeacherWindow::ReplacePicture(const QString& file, const QString& source) {
-    const QColor background =
-        PlaceholderBackground(folder + "/" + QString::fromStdString(kPlaceholderFile));
+    const std::filesystem::path folder = model->Folder();
+    const QColor background = PlaceholderBackground(folder / kPlaceholderFile);
     const QByteArray jpeg = BaselineJpeg(FitToCell(ReadAnyPicture(source), background));
-    SaveSafely((folder + "/" + file).toStdString(), jpeg.toStdString(),
+    SaveSafely(folder / file.toStdString(), jpeg.toStdString(),
                TSaveOptions{TVersionReason::Picture, {}});
     Refresh();
 }
 
 QString TTeacherWindow::FixAll() {
-    const std::vector<TFileFix> files = FixFolder(folder.toStdString());
+    const std::vector<TFileFix> files = FixFolder(model->Folder());
     std::ostringstream report;
     PrintFolderFix(report, files, {});
-    OpenFolder(folder);
+    model->Open(model->Folder());
     return report.str().empty() ? QStringLiteral("Исправлять нечего.")
                                 : QString::fromStdString(report.str());
 }
 
 void TTeacherWindow::TryIt() const {
-    if (!QProcess::startDetached(programPath, {}, folder)) {
+    if (!QProcess::startDetached(programPath, {}, Folder())) {
         throw std::runtime_error("не удалось запустить программу «" + programPath.toStdString() +
                                  "»");
     }
@@ -197,7 +283,7 @@ void TTeacherWindow::ChooseFolder() {
         return;
     }
     const QString chosen =
-        Chosen(this, QStringLiteral("Папка, в которой лежит папка ris"), folder, QString());
+        Chosen(this, QStringLiteral("Папка, в которой лежит папка ris"), Folder(), QString());
     if (!chosen.isEmpty()) {
         OpenFolder(chosen);
     }
@@ -228,31 +314,30 @@ void TTeacherWindow::ShowFinding(const QString& taskFile, int line) {
 }
 
 bool TTeacherWindow::SettleUnsaved(const QString& question) {
-    std::vector<TTaskEditor*> unsaved;
+    std::vector<int> unsaved;
     for (TTaskEditor* editor : editors) {
         if (editor->IsModified()) {
-            unsaved.push_back(editor);
+            unsaved.push_back(editor->Document());
         }
     }
     if (unsaved.empty()) {
         return true;
     }
-    QMessageBox box(QMessageBox::Question, windowTitle(), question);
-    QPushButton* save = box.addButton(QStringLiteral("Со&хранить"), QMessageBox::AcceptRole);
-    QPushButton* discard =
-        box.addButton(QStringLiteral("&Не сохранять"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
-    box.setDefaultButton(save);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() != save && box.clickedButton() != discard) {
+    const int chosen = Ask(
+        question +
+            QStringLiteral(" Если не сохранить, набранный текст останется в истории версий."),
+        {QStringLiteral("Со&хранить"), QStringLiteral("&Не сохранять"), QStringLiteral("Отмена")});
+    if (chosen != 0 && chosen != 1) {
         return false;
     }
-    for (TTaskEditor* editor : unsaved) {
-        if (box.clickedButton() == save) {
-            editor->Save();
+    for (int document : unsaved) {
+        if (chosen == 0) {
+            Save(document);
+            if (model->IsModified(document)) {
+                return false; // the teacher cancelled the question of whose text to keep
+            }
         } else {
-            editor->Open(folder);
+            model->Reload(document);
         }
     }
     return true;

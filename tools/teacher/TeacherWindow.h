@@ -1,21 +1,28 @@
 #pragma once
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <array>
+#include <filesystem>
+#include <functional>
 
 class QTabWidget;
 class QTextBrowser;
+class QToolBar;
+class TLessonsModel;
 class TOverviewPage;
 class TTaskEditor;
 
-// The teacher's window: one data folder at a glance, its four task files in editors that check
-// as the teacher types, its pictures, the safe fixes, and the program started on it to try.
+// The teacher's window: views over the lessons model of one data folder, the folder at a glance,
+// its four task files in editors that check as the teacher types, its pictures, the safe fixes,
+// and the program started on it to try.
 class TTeacherWindow : public QMainWindow {
 public:
     explicit TTeacherWindow(QString programPath);
 
-    void OpenFolder(const QString& folder); // the one that holds "ris"
-    const QString& Folder() const { return folder; }
+    void OpenFolder(const QString& folder);               // the one that holds "ris"
+    void OpenFolder(const std::filesystem::path& folder); // by the bytes of its name
+    QString Folder() const;
     void Refresh(); // checks the whole folder again
 
     // The teacher's requests; each throws with the teacher's message.
@@ -23,7 +30,15 @@ public:
     void ReplacePicture(const QString& file, const QString& source);
     QString FixAll(); // the report of what was changed
     void TryIt() const;
+    // Saves a task file, asking whose text to keep when the file changed on disk.
+    void Save(int document);
 
+    // How the window asks the teacher: the question, the buttons' words, the index of the one
+    // chosen, -1 for none. A message box unless the tests answer.
+    using TAsk = std::function<int(const QString&, const QStringList&)>;
+    void SetAsk(TAsk ask) { this->ask = std::move(ask); }
+
+    TLessonsModel& Model() const { return *model; }
     TOverviewPage* Overview() const { return overview; }
     TTaskEditor* Editor(int operation) const { return editors.at(operation); } // menu order
     QTabWidget* Tabs() const { return tabs; }
@@ -33,16 +48,21 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void AddActions(QToolBar* tools);
     void ChooseFolder();
     void ChoosePicture(const QString& file);
     void ShowFinding(const QString& taskFile, int line);
+    void OfferDraft(int document);
+    void TellChangedOnDisk(int document);
     bool SettleUnsaved(const QString& question); // false: the teacher cancelled
+    int Ask(const QString& question, const QStringList& buttons);
     void ShowHelp();
 
     QString programPath;
-    QString folder;
+    TLessonsModel* model;
     QTabWidget* tabs;
     TOverviewPage* overview;
     std::array<TTaskEditor*, 4> editors{};
     QTextBrowser* help;
+    TAsk ask;
 };

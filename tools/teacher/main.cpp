@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -57,24 +58,25 @@ int main(int argc, char** argv) {
         return 2;
     }
     TTeacherWindow window(ProgramPath());
-    QString folder;
+    // Paths as the bytes they are, so that a folder whose name is no UTF-8 is found.
+    std::filesystem::path folder;
     QString made;
     if (arguments.size() == 2) {
-        folder = arguments[1];
+        folder = argv[1];
     } else {
         // Without a lessons folder of its own the teacher can still look at the samples.
-        folder = SamplesFolder();
+        folder = QFile::encodeName(SamplesFolder()).toStdString();
         const std::filesystem::path lessons =
             LessonsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
         TErrorBox::Guard([&] {
             if (lessons.empty()) {
                 throw std::runtime_error("не задана переменная HOME: папку уроков негде создать");
             }
-            const auto copied = MakeLessonsFolder(folder.toStdString(), lessons);
-            folder = QString::fromStdString(lessons.string());
+            const auto copied = MakeLessonsFolder(folder, lessons);
+            folder = lessons;
             if (!copied.empty()) {
                 made = QStringLiteral("Папка уроков создана из образцов: %1 (файлов: %2)")
-                           .arg(QDir::toNativeSeparators(folder))
+                           .arg(QFile::decodeName(QByteArray::fromStdString(lessons.string())))
                            .arg(copied.size());
             }
         });
