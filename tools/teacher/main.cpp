@@ -4,6 +4,7 @@
 #include "LessonsFolder.h"
 #include "TeacherWindow.h"
 #include "qtshared/ErrorBox.h"
+#include "tools/lessons/ClassLessons.h"
 #include "tools/lessons/PackCommand.h"
 
 #include <QApplication>
@@ -72,10 +73,16 @@ int main(int argc, char** argv) {
             if (lessons.empty()) {
                 throw std::runtime_error("не задана переменная HOME: папку уроков негде создать");
             }
-            const auto copied = MakeLessonsFolder(folder, lessons);
+            // A class's lessons, where an administrator put some, come before the samples.
+            const std::filesystem::path source =
+                LessonsSource(std::getenv("XDG_DATA_DIRS"), folder);
+            const auto copied = MakeLessonsFolder(source, lessons);
+            const QString from =
+                source == folder ? QStringLiteral("образцов") : QStringLiteral("уроков класса");
             folder = lessons;
             if (!copied.empty()) {
-                made = QStringLiteral("Папка уроков создана из образцов: %1 (файлов: %2)")
+                made = QStringLiteral("Папка уроков создана из %1: %2 (файлов: %3)")
+                           .arg(from)
                            .arg(QFile::decodeName(QByteArray::fromStdString(lessons.string())))
                            .arg(copied.size());
             }
