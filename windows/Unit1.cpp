@@ -3,6 +3,7 @@
 #include "BuiltInPictures.h"
 #include "Centring.h"
 #include "Fonts.h"
+#include "FrameHints.h"
 #include "PictureCell.h"
 #include "qtshared/ErrorBox.h"
 
@@ -74,6 +75,7 @@ TForm1::TForm1() {
     ProgressBar1->setTextVisible(false);
 
     new TCentring(*this);
+    new TFrameHints(*this);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
             [this](QWindow* window) { TErrorBox::Guard([&] { FocusMoved(window); }); });
 

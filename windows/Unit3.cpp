@@ -4,6 +4,7 @@
 
 #include "CaptionPanel.h"
 #include "Centring.h"
+#include "FrameHints.h"
 #include "FontLoader.h"
 #include "PictureCell.h"
 #include "Unit1.h"
@@ -37,6 +38,7 @@ bool ExitQuestion() {
 TForm3::TForm3(TForm1& titleWindow) : titleWindow(titleWindow) {
     BuildWindow();
     new TCentring(*this);
+    new TFrameHints(*this);
     new TFontLoader(*this, titleWindow);
     quiz = std::make_unique<TQuiz>(*this);
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
