@@ -1,17 +1,79 @@
 #include "BitBtn.h"
 
 #include "GuardedPaint.h"
+#include "NamedAccessible.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
+#include <QFocusEvent>
 
 namespace {
 
 // A button shows a handful of looks: enabled or not, pressed, focused, under the pointer.
 constexpr qsizetype kMostLooks = 16;
 
+// As Qt's own push buttons read, with the name action.
+class TBitBtnAccessible : public TNamedAccessible<QAccessibleWidget> {
+public:
+    explicit TBitBtnAccessible(TBitBtn* button) : TNamedAccessible(button, QAccessible::Button) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name && Button()->accessibleName().isEmpty()) {
+            return Button()->text().remove(QLatin1Char('&'));
+        }
+        return TNamedAccessible::text(kind);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = TNamedAccessible::state();
+        state.pressed = Button()->isDown();
+        state.defaultButton = Button()->isDefault();
+        return state;
+    }
+
+    // Pressing first, and only while the button can be pressed.
+    QStringList actionNames() const override {
+        QStringList names = TNamedAccessible::actionNames();
+        if (Button()->isEnabled()) {
+            names.prepend(pressAction());
+        }
+        return names;
+    }
+
+    // A click as the pointer's, from the event loop: the call returns before the press is made.
+    void doAction(const QString& action) override {
+        if (action == pressAction()) {
+            if (Button()->isEnabled()) {
+                Button()->animateClick();
+            }
+            return;
+        }
+        TNamedAccessible::doAction(action);
+    }
+
+private:
+    TBitBtn* Button() const { return static_cast<TBitBtn*>(widget()); }
+};
+
+// TBitBtn has no meta-object of its own, so Qt asks by the name "QPushButton" and the object
+// itself tells the button apart.
+QAccessibleInterface* BitBtnInterface(const QString&, QObject* object) {
+    if (auto* button = dynamic_cast<TBitBtn*>(object)) {
+        return new TBitBtnAccessible(button);
+    }
+    return nullptr;
+}
+
 } // namespace
 
-TBitBtn::TBitBtn(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
+// The caption is set once the button is one: Qt reads a button whose caption changes, and keeps
+// the interface it made then, which would be a plain push button's while it is being built.
+TBitBtn::TBitBtn(const QString& text, QWidget* parent) : QPushButton(parent) {
+    [[maybe_unused]] static const bool installed =
+        (QAccessible::installFactory(BitBtnInterface), true);
+    setText(text);
+}
 
 void TBitBtn::paintEvent(QPaintEvent*) {
     GuardedPaint(*this, [&](QPainter& painter) { painter.drawPixmap(0, 0, Look()); });
@@ -23,6 +85,14 @@ void TBitBtn::changeEvent(QEvent* event) {
         looks.clear();
     }
     QPushButton::changeEvent(event);
+}
+
+void TBitBtn::focusInEvent(QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        byKeyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    }
+    QPushButton::focusInEvent(event);
 }
 
 const QPixmap& TBitBtn::Look() {

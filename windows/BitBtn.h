@@ -7,14 +7,19 @@
 #include <QStyleOptionButton>
 
 // A push button that has the style draw each of its looks once and shows the drawing from then
-// on: drawn by the style at every repaint, the Ok button took a sixth of an Ok press.
+// on: drawn by the style at every repaint, the Ok button took a sixth of an Ok press. It knows
+// whether the keyboard gave it its focus.
 class TBitBtn : public QPushButton {
 public:
     TBitBtn(const QString& text, QWidget* parent);
 
+    // By Tab or Shift+Tab, not by a click or a window's coming back.
+    bool FocusedByKeyboard() const { return hasFocus() && byKeyboard; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     // Everything that the style's drawing of the button depends on, and the drawing.
@@ -31,4 +36,5 @@ private:
     const QPixmap& Look();
 
     QList<TLook> looks;
+    bool byKeyboard = false;
 };

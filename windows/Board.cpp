@@ -3,6 +3,7 @@
 #include "Bevel.h"
 #include "GuardedPaint.h"
 #include "PictureCell.h"
+#include "Tile.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -11,6 +12,31 @@
 #include <QPainter>
 
 namespace {
+
+// The focus mark lies in the gap between a cell's frame and its neighbours': two pixels of black
+// and two of white, one of them showing on the light top and the other on the dark bottom of the
+// background, and both on every picture's edge.
+constexpr int kMarkInner = 2; // pixels between the cell and the mark: its frame's and one more
+constexpr int kMarkWidth = 2; // of each colour
+
+QRect MarkPlace(QRect place) {
+    const int out = kMarkInner + 2 * kMarkWidth;
+    return place.adjusted(-out, -out, out, out);
+}
+
+void DrawRing(QPainter& painter, QRect outer, int width, const QColor& colour) {
+    painter.fillRect(outer.left(), outer.top(), outer.width(), width, colour);
+    painter.fillRect(outer.left(), outer.bottom() - width + 1, outer.width(), width, colour);
+    painter.fillRect(outer.left(), outer.top(), width, outer.height(), colour);
+    painter.fillRect(outer.right() - width + 1, outer.top(), width, outer.height(), colour);
+}
+
+void DrawFocusMark(QPainter& painter, QRect place) {
+    const QRect outer = MarkPlace(place);
+    DrawRing(painter, outer, kMarkWidth, Qt::white);
+    DrawRing(painter, outer.adjusted(kMarkWidth, kMarkWidth, -kMarkWidth, -kMarkWidth), kMarkWidth,
+             Qt::black);
+}
 
 // The board is only a way of painting: assistive technology reads the cells under it, and
 // nothing of the board itself.
@@ -57,6 +83,18 @@ void TBoard::AddCell(TPictureCell* cell) {
     const QRect place = places.last();
     cell->SetRepaint([this, place] { CellChanged(place); });
     CellChanged(place);
+    if (auto* tile = dynamic_cast<TTile*>(cell)) {
+        tile->OnFocusMark([this, place](bool shown) { FocusMarked(place, shown); });
+    }
+}
+
+void TBoard::FocusMarked(QRect place, bool shown) {
+    if (shown) {
+        marked = place;
+    } else if (marked == place) {
+        marked = QRect();
+    }
+    update(MarkPlace(place));
 }
 
 // A tap changes one cell, and only it is repainted. When a second cell changes before the
@@ -97,6 +135,9 @@ void TBoard::Paint(QPainter& painter, const QRegion& region) {
         } catch (...) {
             painter.fillRect(place, kUndrawable);
         }
+    }
+    if (!marked.isNull() && region.intersects(MarkPlace(marked))) {
+        DrawFocusMark(painter, marked);
     }
 }
 

@@ -7,11 +7,12 @@
 class TBevel;
 class TPictureCell;
 
-// Paints one board in one piece: the window's background under it, the board's frames and its
-// cells' pictures. The cells and frames stay widgets of their own under the board, for their
-// names, their clicks and assistive technology; the board lets every mouse event through to
-// them. Repainted one by one, a hundred cells and frames cost the window's repaint bookkeeping
-// more than their pictures cost to draw: the changes of a board are repainted together.
+// Paints one board in one piece: the window's background under it, the board's frames, its
+// cells' pictures and the mark around the tile that has the keyboard focus. The cells and frames
+// stay widgets of their own under the board, for their names, their clicks and assistive
+// technology; the board lets every mouse event through to them. Repainted one by one, a hundred
+// cells and frames cost the window's repaint bookkeeping more than their pictures cost to draw: the
+// changes of a board are repainted together.
 //
 // The background is the window's stretched picture under every board. The board follows its
 // resizes; its picture is set before the board is shown. The cells and frames keep their places.
@@ -30,6 +31,7 @@ protected:
 
 private:
     void CellChanged(QRect place);
+    void FocusMarked(QRect place, bool shown);
     void Paint(QPainter& painter, const QRegion& region);
     void PaintLayer(QPainter& painter, const QRegion& region);
     const QImage& Layer();                    // the background and frames, in the display's pixels
@@ -39,6 +41,7 @@ private:
     QList<TBevel*> frames;
     QList<TPictureCell*> cells;
     QList<QRect> places; // of the cells, which keep them
+    QRect marked;        // the place of the cell with the focus mark, or null
     QRect requested;     // repainted at the next repaint
     QImage layer;
     qint64 layerKey = 0; // the background image's cache key when the layer was made

@@ -1,5 +1,7 @@
 #include "CaptionPanel.h"
 
+#include "AccessibleText.h"
+#include "NamedAccessible.h"
 #include "qtshared/ShownText.h"
 
 #include <QAccessible>
@@ -13,23 +15,31 @@
 
 namespace {
 
-// A screen reader reads a panel as a label: its caption is its name, and its control name
-// tells it from the other panels. The caption is only painted, so no stock interface knows it.
-class TCaptionPanelAccessible : public QAccessibleWidget {
+// A screen reader reads a panel as a label named by its whole caption, not the caption cut to
+// show. The caption is only painted, so no stock interface knows it.
+class TCaptionPanelAccessible : public TNamedAccessible<QAccessibleWidget>, public TAccessibleText {
 public:
     explicit TCaptionPanelAccessible(TCaptionPanel* panel)
-        : QAccessibleWidget(panel, QAccessible::StaticText) {}
+        : TNamedAccessible(panel, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text kind) const override {
-        const auto* panel = static_cast<const TCaptionPanel*>(widget());
-        switch (kind) {
-        case QAccessible::Name:
-            return panel->ShownText();
-        case QAccessible::Description:
-            return panel->objectName();
-        default:
-            return QAccessibleWidget::text(kind);
+        if (kind == QAccessible::Name) {
+            return WholeText();
         }
+        return TNamedAccessible::text(kind);
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return TNamedAccessible::interface_cast(type);
+    }
+
+protected:
+    // NULs made visible: assistive technology's bus carries no NUL in a text.
+    QString WholeText() const override {
+        return WithVisibleNuls(static_cast<const TCaptionPanel*>(widget())->Caption());
     }
 };
 

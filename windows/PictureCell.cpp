@@ -86,18 +86,6 @@ QAccessibleInterface* TPictureCell::NewAccessible() {
     return new TPictureCellAccessible(this, QAccessible::Client);
 }
 
-// Qt would convert and announce every change, to no one when nothing listens.
-void TPictureCell::Describe(const std::string& text) {
-    if (text == description) {
-        return;
-    }
-    description = text;
-    if (QAccessible::isActive()) {
-        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&changed);
-    }
-}
-
 std::shared_ptr<const TImage> TPictureCell::Shown() const {
     return picture ? picture->Image() : part;
 }

@@ -30,10 +30,6 @@ public:
     // What the cell holds of its picture: the part it shows, or for a stretched cell the whole.
     std::shared_ptr<const TImage> Shown() const;
 
-    // What assistive technology reads as the cell's description, the picture file's name.
-    void Describe(const std::string& description);
-    const std::string& Description() const { return description; }
-
     // backdrop: a stretched picture among this cell's siblings that lies under the whole cell,
     // with nothing else between them. The cell then paints the part of it that its own picture
     // leaves uncovered, so that nothing under the cell is painted when the cell is.
@@ -68,7 +64,6 @@ private:
     std::shared_ptr<const TImage> part; // the part that the other cells show
     QPoint partPlace;                   // where the part goes in the cell
     QImage drawn; // the picture in the painter's own format, made at its first paint
-    std::string description;
     QPointer<TPictureCell> backdrop;
     std::function<void()> repaint;
     QImage underlay;

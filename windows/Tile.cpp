@@ -2,6 +2,7 @@
 
 #include "PictureCellAccessible.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -11,8 +12,16 @@ class TTileAccessible : public TPictureCellAccessible {
 public:
     explicit TTileAccessible(TTile* tile) : TPictureCellAccessible(tile, QAccessible::Button) {}
 
+    // Focused by Tab and the arrows, though not by Qt's own rules (TForm3::focusNextPrevChild).
+    QAccessible::State state() const override {
+        QAccessible::State state = TPictureCellAccessible::state();
+        state.focusable = true;
+        return state;
+    }
+
+    // Pressing first: a braille display's routing key runs the first action.
     QStringList actionNames() const override {
-        return TPictureCellAccessible::actionNames() << pressAction();
+        return QStringList{pressAction()} + TPictureCellAccessible::actionNames();
     }
 
     // The click runs from the event loop, as a pointer's would: an error box it opens must not
@@ -61,3 +70,33 @@ void TTile::mouseReleaseEvent(QMouseEvent* event) {
 
 // Qt's default turns the double-click into a second press, which would count a second tap.
 void TTile::mouseDoubleClickEvent(QMouseEvent*) {}
+
+void TTile::keyPressEvent(QKeyEvent* event) {
+    const auto key = static_cast<Qt::Key>(event->key());
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        if (!event->isAutoRepeat()) {
+            Click();
+        }
+        return;
+    }
+    if (plain && arrowed &&
+        (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)) {
+        arrowed(key);
+        return;
+    }
+    TPictureCell::keyPressEvent(event);
+}
+
+// QWidget's own handlers would repaint the tile itself, which the board paints.
+void TTile::focusInEvent(QFocusEvent*) {
+    if (marking) {
+        marking(true);
+    }
+}
+
+void TTile::focusOutEvent(QFocusEvent*) {
+    if (marking) {
+        marking(false);
+    }
+}

@@ -2,13 +2,16 @@
 // quiz sees of the window through TQuizView. Its design is in Unit3Design.cpp.
 #include "Unit3.h"
 
+#include "Announcer.h"
+#include "BitBtn.h"
 #include "CaptionPanel.h"
 #include "Centring.h"
-#include "FrameHints.h"
 #include "FontLoader.h"
+#include "FrameHints.h"
 #include "PictureCell.h"
 #include "Unit1.h"
 #include "qtshared/ErrorBox.h"
+#include "qtshared/ShownText.h"
 #include "quiz/Quiz.h"
 #include "quiz/Texts.h"
 
@@ -74,8 +77,13 @@ void TForm3::N7Click() {
     TErrorBox::Guard([&] { titleWindow.close(); });
 }
 
+// Every tap that counts is told by its new count, which the child counts along with.
 void TForm3::Image26Click(int cell) {
+    const std::int32_t taps = quiz->State().TapCount;
     TErrorBox::Guard([&] { quiz->TapTile(cell); });
+    if (quiz->State().TapCount != taps && TAnnouncer::Listening()) {
+        announcer->Add(QString::number(quiz->State().TapCount));
+    }
 }
 
 void TForm3::BitBtn1Click() {
@@ -114,12 +122,46 @@ void TForm3::SetPanelText(TPanel panel, const std::string& text) {
     const bool fromFile = panel == TPanel::Panel5 && text != kTaskFileMissing &&
                           text != kLevelMissing && text != kFirstPictureMissing &&
                           text != kPictureMissing;
+    const QString caption = QString::fromStdString(text);
+    if (TAnnouncer::Listening()) {
+        Announce(panel, caption);
+    }
     panels.at(static_cast<std::size_t>(panel))
-        ->SetCaption(QString::fromStdString(text),
-                     fromFile ? TCaptionPanel::TFit::Cut : TCaptionPanel::TFit::Shrink);
+        ->SetCaption(caption, fromFile ? TCaptionPanel::TFit::Cut : TCaptionPanel::TFit::Shrink);
 }
 
-void TForm3::SetOkEnabled(bool enabled) { BitBtn1->setEnabled(enabled); }
+// The question, the messages, the praise or consolation, the counts and the mark, whole, each
+// time they are set, the same question or word as before too. The operation's name is what the
+// child just chose in the menu, and the sign is read with the question.
+void TForm3::Announce(TPanel panel, const QString& text) {
+    switch (panel) {
+    case TPanel::Panel1:
+        announcer->Add(text.isEmpty() ? text : QStringLiteral("Твоя оценка ") + text);
+        break;
+    case TPanel::Panel5:
+    case TPanel::Panel6:
+    case TPanel::Panel7:
+    case TPanel::Panel8:
+        announcer->Add(WithVisibleNuls(text));
+        break;
+    default:
+        break;
+    }
+}
+
+// Qt hands a disabled button's focus on to the next control. Here it goes to the first tile
+// (Image25, top left) only when the keyboard brought it to Ok; after a click nothing has the
+// focus, as before the tiles could take it.
+void TForm3::SetOkEnabled(bool enabled) {
+    if (!enabled && BitBtn1->hasFocus()) {
+        if (BitBtn1->FocusedByKeyboard()) {
+            cells[25]->setFocus(Qt::TabFocusReason);
+        } else {
+            BitBtn1->clearFocus();
+        }
+    }
+    BitBtn1->setEnabled(enabled);
+}
 
 bool TForm3::IsOkEnabled() const { return BitBtn1->isEnabled(); }
 
@@ -130,6 +172,4 @@ void TForm3::LoadCellPicture(int cell, const std::string& path) {
         throw std::out_of_range("no cell " + std::to_string(cell));
     }
     cells[cell]->SetPicture(TPicture::Load(path));
-    // Read by assistive technology; the built-in square, never from a file, leaves it empty.
-    cells[cell]->Describe(path);
 }

@@ -6,8 +6,9 @@
 #include <memory>
 
 class QAction;
-class QPushButton;
 class QString;
+class TAnnouncer;
+class TBitBtn;
 class TCaptionPanel;
 class TForm1;
 class TPictureCell;
@@ -44,6 +45,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // The design, in Unit3Design.cpp.
@@ -52,11 +54,14 @@ private:
     void BuildPanels(QWidget* client);
     void BuildOkButton(QWidget* client);
     void BuildMenu();
+    void StepFrom(int cell, Qt::Key arrow); // moves the focus from an answer tile to another
+    void Announce(TPanel panel, const QString& text);
 
     TForm1& titleWindow;
     std::array<TCaptionPanel*, 9> panels{}; // by panel number; Panel3 is never written
     std::array<TPictureCell*, 49> cells{};  // by cell number 1..48
-    QPushButton* BitBtn1 = nullptr;
+    TBitBtn* BitBtn1 = nullptr;
     QAction* N5 = nullptr;
+    TAnnouncer* announcer = nullptr;
     std::unique_ptr<TQuiz> quiz;
 };

@@ -3,18 +3,21 @@
 #include "Unit3.h"
 
 #include "Accelerators.h"
+#include "Announcer.h"
 #include "Bevel.h"
 #include "BitBtn.h"
 #include "Board.h"
 #include "BuiltInPictures.h"
 #include "CaptionPanel.h"
 #include "Fonts.h"
+#include "MenuItemAccessible.h"
 #include "PictureCell.h"
 #include "Tile.h"
 #include "qtshared/ErrorBox.h"
 #include "quiz/Boards.h"
 #include "quiz/Texts.h"
 
+#include <QAccessible>
 #include <QActionGroup>
 #include <QGridLayout>
 #include <QLabel>
@@ -32,10 +35,25 @@ constexpr QSize kClientSize(804, 467);
 constexpr int kCellPitch = 48;
 
 // The answer board's cell numbers by row and column, as its tiles were laid out.
-constexpr int kAnswerCells[6][4] = {
+constexpr int kAnswerGrid[6][4] = {
     {25, 26, 27, 28}, {32, 31, 30, 29}, {33, 34, 35, 36},
     {38, 39, 40, 41}, {44, 43, 37, 42}, {45, 46, 47, 48},
 };
+
+constexpr int kAnswerRows = 6;
+constexpr int kAnswerColumns = 4;
+
+// An answer tile's column and row.
+QPoint AnswerSpot(int cell) {
+    for (int row = 0; row < kAnswerRows; ++row) {
+        for (int column = 0; column < kAnswerColumns; ++column) {
+            if (kAnswerGrid[row][column] == cell) {
+                return {column, row};
+            }
+        }
+    }
+    throw std::out_of_range("no answer tile " + std::to_string(cell));
+}
 
 QPoint CellPlace(int cell) {
     if (cell <= 24) {
@@ -43,14 +61,20 @@ QPoint CellPlace(int cell) {
         const int left = cell <= 12 ? 16 : 312;
         return {left + kCellPitch * (index % 4), 104 + kCellPitch * (index / 4)};
     }
-    for (int row = 0; row < 6; ++row) {
-        for (int column = 0; column < 4; ++column) {
-            if (kAnswerCells[row][column] == cell) {
-                return {600 + kCellPitch * column, 24 + kCellPitch * row};
-            }
-        }
+    const QPoint spot = AnswerSpot(cell);
+    return {600 + kCellPitch * spot.x(), 24 + kCellPitch * spot.y()};
+}
+
+// What a screen reader calls the cell: a child counts the tiles in reading order, and the
+// pictures of each operand on its own board.
+QString SpokenName(int cell) {
+    if (cell >= 25) {
+        const QPoint spot = AnswerSpot(cell);
+        return QStringLiteral("плитка %1").arg(spot.y() * kAnswerColumns + spot.x() + 1);
     }
-    throw std::out_of_range("no cell " + std::to_string(cell));
+    return (cell <= 12 ? QStringLiteral("первое число, картинка %1")
+                       : QStringLiteral("второе число, картинка %1"))
+        .arg((cell - 1) % 12 + 1);
 }
 
 struct TPanelDesign {
@@ -78,6 +102,7 @@ void TForm3::BuildWindow() {
     BuildPanels(client);
     BuildOkButton(client);
     BuildMenu();
+    announcer = new TAnnouncer(*this);
     resize(kClientSize + QSize(0, menuBar()->sizeHint().height()));
 }
 
@@ -108,13 +133,14 @@ void TForm3::BuildBoards(QWidget* client) {
         if (cell >= 25) {
             auto* tile = new TTile(client);
             tile->OnClick([this, cell] { Image26Click(cell); });
+            tile->OnArrow([this, cell](Qt::Key arrow) { StepFrom(cell, arrow); });
             picture = tile;
         } else {
             picture = new TPictureCell(client, cell == 1 ? TPictureCell::TPlacement::Centred
                                                          : TPictureCell::TPlacement::TopLeft);
         }
         picture->setObjectName(QStringLiteral("Image%1").arg(cell));
-        picture->setAccessibleName(picture->objectName());
+        picture->setAccessibleName(SpokenName(cell));
         picture->setGeometry(QRect(CellPlace(cell), QSize(kCellSide, kCellSide)));
         picture->SetPicture(SquarePicture());
         // Nothing but the background lies under a cell: its frame's lines run just outside it.
@@ -201,6 +227,8 @@ void TForm3::BuildOkButton(QWidget* client) {
 }
 
 void TForm3::BuildMenu() {
+    [[maybe_unused]] static const bool installed =
+        (QAccessible::installFactory(TMenuItemAccessible::Create), true);
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
     bar->setNativeMenuBar(false);
@@ -237,4 +265,44 @@ void TForm3::BuildMenu() {
     exit->setObjectName(QStringLiteral("N7"));
     connect(exit, &QAction::triggered, this, [this] { N7Click(); });
     GiveAccelerators(bar->actions());
+}
+
+// Left and Right step through the tiles in reading order, Up and Down by rows; at the board's
+// edge the focus stays.
+void TForm3::StepFrom(int cell, Qt::Key arrow) {
+    const QPoint spot = AnswerSpot(cell);
+    int index = spot.y() * kAnswerColumns + spot.x();
+    const int steps[] = {-1, 1, -kAnswerColumns, kAnswerColumns};
+    const Qt::Key arrows[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+    for (int i = 0; i < 4; ++i) {
+        if (arrows[i] == arrow) {
+            index += steps[i];
+        }
+    }
+    if (index < 0 || index >= kAnswerRows * kAnswerColumns) {
+        return;
+    }
+    cells[kAnswerGrid[index / kAnswerColumns][index % kAnswerColumns]]->setFocus(
+        Qt::TabFocusReason);
+}
+
+// Tab goes through the tiles in reading order and then to Ok, while it is enabled, Shift+Tab
+// back. The tiles take no focus by Qt's own rules, so that a click or the window's coming back
+// never focuses one unseen, and the menu bar's keys reach the bar as before: a key goes to the
+// focused control first.
+bool TForm3::focusNextPrevChild(bool next) {
+    QList<QWidget*> order;
+    for (const auto& row : kAnswerGrid) {
+        for (int cell : row) {
+            order.append(cells[cell]);
+        }
+    }
+    if (BitBtn1->isEnabled()) {
+        order.append(BitBtn1);
+    }
+    const qsizetype at = order.indexOf(focusWidget());
+    const qsizetype size = order.size();
+    const qsizetype to = at < 0 ? (next ? 0 : size - 1) : (at + (next ? 1 : size - 1)) % size;
+    order[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }

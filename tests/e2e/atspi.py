@@ -3,11 +3,16 @@
 session bus and accessibility bus started here, on an Xvfb display of its own, in the sample
 data folder.
 
-Panels are read as labels named by their captions and described by their control names; cells
-are named by their control names and described by the picture file they show; the operation,
-the level and "Старт" are chosen through the menu's actions; the answer is tapped through the
-tiles' press actions and given through the Ok button's; the title window is read after About,
-and Exit ends the program with exit code 0.
+Every control is found by its object name, the description of its action "tikvara-name", and
+is named for the child («плитка 1», «Ok»), described by nothing; panels are labels named by their
+whole captions. The operation, the level and "Старт" are chosen through the menu's actions, the
+answer is tapped through the tiles' press actions and given through the Ok button's, and what a
+screen reader hears during the question, the notifications shown, is checked in order; the title
+window is read after About, and Exit ends the program with exit code 0.
+
+A second run starts a question whose operand of 400 digits is no number: "Старт" through AT-SPI
+returns within 100 ms while its error box opens, the box is heard and read, and Panel5 gives
+assistive technology the whole expression, which it shows cut.
 """
 
 import ctypes
@@ -24,6 +29,9 @@ REGISTRY = "/usr/libexec/at-spi2-registryd"
 PR_SET_CHILD_SUBREAPER = 36
 QUESTION_PICTURE = "ris/1.jpg"
 PLACEHOLDER = "ris/icon.jpg"
+NAME_ACTION = "tikvara-name"
+LONG_OPERAND = "1" * 400
+LONG_QUESTION = "1+" + LONG_OPERAND + "=\r\n"
 PANELS_AT_START = {1: "", 2: "", 3: "=", 4: "", 5: "", 6: "", 7: "Верно ", 8: "Неверно"}
 
 
@@ -93,7 +101,10 @@ def collect_orphans():
 
 
 class Reader:
-    """The AT-SPI client: pyatspi over the test's own buses, with the events it has seen."""
+    """The AT-SPI client: pyatspi over the test's own buses, with what it has heard as a screen
+    reader hears it: Orca speaks a notification when it is shown, and of a renamed object only
+    the one that has the focus (Qt 6.4 sends the renamed object itself, not its new name, as the
+    event's data, so the name is read when the event comes)."""
 
     def __init__(self, buses):
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = buses.env["DBUS_SESSION_BUS_ADDRESS"]
@@ -103,13 +114,25 @@ class Reader:
         from gi.repository import GLib
         self.pyatspi = pyatspi
         self.context = GLib.MainContext.default()
-        self.renamed = []
-        pyatspi.Registry.registerEventListener(self.on_renamed,
-                                               "object:property-change:accessible-name")
+        self.heard = []  # ("notification", text), ("focus", role, name), ("window", role, name)
+        pyatspi.Registry.registerEventListener(self.on_shown, "object:state-changed:showing")
+        pyatspi.Registry.registerEventListener(self.on_focused, "object:state-changed:focused")
+        pyatspi.Registry.registerEventListener(self.on_activated, "window:activate")
 
-    def on_renamed(self, event):
-        # Qt sends the renamed object itself, not its new name, as the event's data.
-        self.renamed.append((event.source.description, event.source.name))
+    def on_shown(self, event):
+        if event.detail1 and event.source.getRoleName() == "notification":
+            self.heard.append(("notification", event.source.name))
+
+    def on_focused(self, event):
+        if event.detail1:
+            self.heard.append(("focus", event.source.getRoleName(), event.source.name))
+
+    def on_activated(self, event):
+        self.heard.append(("window", event.source.getRoleName(), event.source.name))
+
+    def notifications(self):
+        self.pump()
+        return [entry[1] for entry in self.heard if entry[0] == "notification"]
 
     def pump(self):
         while self.context.pending():
@@ -152,13 +175,26 @@ def descendants(accessible):
             yield from descendants(child)
 
 
+def script_name(accessible):
+    """The object name of a control of the program, the description of its action
+    "tikvara-name"; None for anything else."""
+    try:
+        action = accessible.queryAction()
+    except NotImplementedError:
+        return None
+    for position in range(action.nActions):
+        if action.getName(position) == NAME_ACTION:
+            return action.getDescription(position)
+    return None
+
+
 def index(accessible):
-    """Every accessible under this one: panels by their descriptions (their control names),
-    everything else by its name."""
+    """Every control of the program under this one, by its object name."""
     found = {}
     for node in descendants(accessible):
-        key = node.description if re.fullmatch(r"Panel\d", node.description) else node.name
-        found.setdefault(key, node)
+        name = script_name(node)
+        if name:
+            found.setdefault(name, node)
     return found
 
 
@@ -173,6 +209,20 @@ def frame(application, name):
     return wait_for(find, 10, "no window %r" % name)
 
 
+def start_level_one(reader, found):
+    """Addition and its first level through the menu's actions, then «Старт», whose action
+    returns within 100 ms: the item runs from the program's event loop."""
+    reader.act(found["N1"], "ShowMenu")
+    wait_for(lambda: found["Panel4"].name == "Сложение", 5, "the drop-down selected no addition")
+    levels = index(found["N1"])
+    reader.act(levels["N11"], "Press")
+    wait_for(lambda: reader.has_state(found["N5"], reader.pyatspi.STATE_SENSITIVE), 5,
+             "the level enabled no Start")
+    started = time.monotonic()
+    reader.act(found["N5"], "Press")
+    return time.monotonic() - started
+
+
 def play(reader, program):
     application = wait_for(reader.application, 15, "tikvara did not appear on the AT-SPI bus")
     states = reader.pyatspi
@@ -181,78 +231,69 @@ def play(reader, program):
              "the work window did not show")
     found = index(work)
 
-    def panel(number):
-        return found["Panel%d" % number]
+    def becomes(accessible, value, seconds=5):
+        wait_for(lambda: accessible.name == value, seconds, "%s %r, not %r" % (
+            accessible.getRoleName(), accessible.name, value))
 
-    def becomes(accessible, what, value, seconds=5):
-        read = {"name": lambda: accessible.name, "description": lambda: accessible.description}
-        wait_for(lambda: read[what]() == value, seconds, "%s %r: %s %r, not %r" % (
-            accessible.getRoleName(), accessible.name, what, read[what](), value))
-
+    # Named for the child and described by nothing that a screen reader would read out.
     for number, caption in PANELS_AT_START.items():
-        accessible = panel(number)
+        accessible = found["Panel%d" % number]
         check(accessible.getRoleName() == "label" and accessible.name == caption,
               "Panel%d is a %s named %r" % (number, accessible.getRoleName(), accessible.name))
     for cell in range(1, 49):
         accessible = found.get("Image%d" % cell)
-        check(accessible is not None, "no accessible named Image%d" % cell)
-        check(accessible.description == "", "Image%d describes %r while it shows the built-in "
-              "square" % (cell, accessible.description))
+        check(accessible is not None, "no control Image%d" % cell)
         tile = cell >= 25
         check(("Press" in reader.actions(accessible)) == tile,
               "Image%d offers %s" % (cell, reader.actions(accessible)))
-    ok = found["Ok"]
+    for name, spoken in (("Image1", "первое число, картинка 1"),
+                         ("Image24", "второе число, картинка 12"), ("Image25", "плитка 1"),
+                         ("Image32", "плитка 5"), ("Image48", "плитка 24"), ("BitBtn1", "Ok"),
+                         ("N5", "Старт"), ("N1", "Сложение")):
+        check(found[name].name == spoken, "%s is named %r" % (name, found[name].name))
+    described = [name for name, node in found.items() if node.description]
+    check(not described, "described to the screen reader: %s" % described)
+    ok = found["BitBtn1"]
     check(ok.getRoleName() == "push button" and not reader.has_state(ok, states.STATE_SENSITIVE)
           and "Press" not in reader.actions(ok), "the Ok button can be pressed before Start")
 
-    addition = found["Сложение"]
-    reader.act(addition, "ShowMenu")
-    becomes(panel(4), "name", "Сложение")
-    levels = index(addition)
-    reader.act(levels["1 уровень"], "Press")
-    start = found["Старт"]
-    wait_for(lambda: reader.has_state(start, states.STATE_SENSITIVE), 5,
-             "the level enabled no Start")
-    reader.act(start, "Press")
-    becomes(panel(7), "name", "Верно 0")
-    becomes(panel(8), "name", "Неверно 0")
+    start_level_one(reader, found)
+    becomes(found["Panel7"], "Верно 0")
+    becomes(found["Panel8"], "Неверно 0")
+    expression = re.match(r"(\d+)\+(\d+)=$", found["Panel5"].name)
+    check(expression, "Panel5 reads %r" % found["Panel5"].name)
+    answer = int(expression.group(1)) + int(expression.group(2))
+    question = expression.group(0)
 
-    expression = re.match(r"(\d+)\+(\d+)=", panel(5).name)
-    check(expression, "Panel5 reads %r" % panel(5).name)
-    first, second = int(expression.group(1)), int(expression.group(2))
-    for board, count in ((1, first), (13, second)):
-        for cell in range(board, board + 12):
-            shown = QUESTION_PICTURE if cell < board + count else ""
-            check(found["Image%d" % cell].description == shown, "Image%d describes %r for %s" %
-                  (cell, found["Image%d" % cell].description, panel(5).name))
-
-    tiles = ["Image%d" % cell for cell in range(25, 25 + first + second)]
-    for name in tiles:
+    tiles = ["Image%d" % cell for cell in range(25, 25 + answer)]
+    for count, name in enumerate(tiles, 1):
         reader.act(found[name], "Press")
-    for name in tiles:
-        becomes(found[name], "description", QUESTION_PICTURE)
-    check(found["Image%d" % (25 + first + second)].description == "",
-          "a tile not pressed shows a picture")
-
-    del reader.renamed[:]
+        wait_for(lambda: str(count) in reader.notifications(), 5,
+                 "tap %d was not told: %s" % (count, reader.notifications()))
     wait_for(lambda: "Press" in reader.actions(ok), 5, "Start did not enable the Ok button")
     reader.act(ok, "Press")
-    becomes(panel(7), "name", "Верно 1")
-    check(panel(8).name == "Неверно 0", "a right answer counted as wrong")
-    check(panel(6).name, "no word of praise")
-    becomes(found[tiles[0]], "description", PLACEHOLDER)
-
-    def told(number, caption):
-        reader.pump()
-        return ("Panel%d" % number, caption) in reader.renamed
-
-    wait_for(lambda: told(7, "Верно 1"), 5, "no event told that Panel7 now reads \"Верно 1\"")
+    becomes(found["Panel7"], "Верно 1")
+    check(found["Panel8"].name == "Неверно 0", "a right answer counted as wrong")
+    praise = found["Panel6"].name
+    check(praise, "no word of praise")
+    following = found["Panel5"].name
+    told = "%s Верно 1. %s" % (praise, following)
+    wait_for(lambda: told in reader.notifications(), 5,
+             "Ok was not told as %r: %s" % (told, reader.notifications()))
+    heard = reader.notifications()
+    one_question = ["Неверно 0. Верно 0. %s" % question] + \
+        [str(count) for count in range(1, answer + 1)] + [told]
+    check(heard == one_question, "during one question the listener heard %s, not %s" %
+          (heard, one_question))
+    print("heard during one question: %s" % heard)
 
     reader.act(ok, "Press")  # no tile tapped: a wrong answer
-    becomes(panel(8), "name", "Неверно 1")
-    check(panel(7).name == "Верно 1", "a wrong answer changed the right count")
+    becomes(found["Panel8"], "Неверно 1")
+    check(found["Panel7"].name == "Верно 1", "a wrong answer changed the right count")
+    wait_for(lambda: reader.notifications()[-1].endswith("Неверно 1. %s" % found["Panel5"].name),
+             5, "the wrong answer was not told: %s" % reader.notifications()[-1:])
 
-    reader.act(found["О программе"], "Press")
+    reader.act(found["N6"], "Press")
     title = frame(application, TITLE)
     wait_for(lambda: reader.has_state(title, states.STATE_SHOWING), 5,
              "About did not show the title window")
@@ -263,9 +304,44 @@ def play(reader, program):
     check(len(bars) == 1 and bars[0].queryValue().currentValue == 100,
           "the title window's bar is not full")
 
-    reader.act(found["Выход"], "Press", answered=False)
+    reader.act(found["N7"], "Press", answered=False)
     wait_for(lambda: program.poll() is not None, 5, "Exit did not end the program")
     check(program.returncode == 0, "exit code %d" % program.returncode)
+
+
+def box_after_start(reader, program):
+    """«Старт» on a question whose operand is no number: the action returns at once and the
+    error box opens after it; the expression is read whole, and the box is heard."""
+    application = wait_for(reader.application, 15, "tikvara did not appear on the AT-SPI bus")
+    work = frame(application, WORK)
+    wait_for(lambda: reader.has_state(work, reader.pyatspi.STATE_SHOWING), 15,
+             "the work window did not show")
+    found = index(work)
+    took = start_level_one(reader, found)
+    check(took < 0.1, "«Старт» through AT-SPI took %.3f s" % took)
+
+    def box():
+        for position in range(application.childCount):
+            child = application.getChildAtIndex(position)
+            if child is not None and child.getRoleName() in ("alert", "dialog"):
+                return child
+        return None
+
+    opened = wait_for(box, 5, "Start opened no error box")
+    texts = [node.name for node in descendants(opened)]
+    check(any(LONG_OPERAND in text for text in texts), "the box reads %s" % texts)
+    reader.pump()
+    check(any(entry[0] == "window" and entry[2] == opened.name for entry in reader.heard),
+          "the box's window was not activated: %s" % reader.heard)
+    whole = found["Panel5"].name
+    check(whole == LONG_QUESTION.rstrip(), "Panel5 reads %r to assistive technology" % whole[:40])
+    check(found["Panel5"].queryText().getText(0, -1) == whole, "Panel5's text is not its name")
+    buttons = [node for node in descendants(opened) if node.getRoleName() == "push button"]
+    check(len(buttons) == 1, "the box has %d buttons" % len(buttons))
+    reader.act(buttons[0], "Press")
+    wait_for(lambda: box() is None, 5, "the box did not close")
+    check(program.poll() is None, "the program ended with the box")
+    return took
 
 
 def test(session, arguments):
@@ -276,10 +352,19 @@ def test(session, arguments):
     session.on_close(buses.close)
     buses.start()
     reader = Reader(buses)
-    program = session.start([arguments.program], cwd=os.path.abspath(arguments.data),
-                            env=dict(buses.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+    env = dict(buses.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    program = session.start([arguments.program], cwd=os.path.abspath(arguments.data), env=env)
     play(reader, program)
-    return "played a run through AT-SPI on display %s" % display.name
+
+    folder = os.path.join(session.folder, "operand")
+    os.makedirs(os.path.join(folder, "ris"))
+    with open(os.path.join(folder, "ris", "slog.plv"), "wb") as task:
+        task.write(b"\xb91\r\n" + LONG_QUESTION.encode())
+    del reader.heard[:]
+    program = session.start([arguments.program], cwd=folder, env=env)
+    took = box_after_start(reader, program)
+    return ("played a run through AT-SPI on display %s; «Старт» opening a box returned in "
+            "%.1f ms" % (display.name, took * 1000))
 
 
 if __name__ == "__main__":
