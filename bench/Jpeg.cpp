@@ -2,6 +2,7 @@
 
 #include "tests/support/JpegWriter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -48,6 +49,37 @@ bool Decompress(jpeg_decompress_struct& info, const TBytes& bytes, std::vector<s
     return true;
 }
 
+// As Decompress, for what DecodeForCells decodes.
+bool DecompressForCells(jpeg_decompress_struct& info, const TBytes& bytes, JDIMENSION cell,
+                        std::vector<std::uint8_t>& row) {
+    TErrorJump error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = JumpOut;
+    error.manager.emit_message = Quiet;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    info.do_block_smoothing = TRUE;
+    jpeg_start_decompress(&info);
+    const JDIMENSION right = std::min(info.output_width, (info.output_width - cell) / 2 + cell);
+    const JDIMENSION bottom = std::min(info.output_height, (info.output_height - cell) / 2 + cell);
+    JDIMENSION left = 0;
+    JDIMENSION width = right;
+    jpeg_crop_scanline(&info, &left, &width);
+    row.resize(static_cast<std::size_t>(info.output_width) * 3);
+    while (info.output_scanline < bottom) {
+        JSAMPROW rows = row.data();
+        jpeg_read_scanlines(&info, &rows, 1);
+    }
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
 } // namespace
 
 TBytes EncodeJpeg(int width, int height, unsigned seed) {
@@ -81,4 +113,10 @@ bool DecodeJpeg(const TBytes& bytes, int& width, int& height, std::vector<std::u
     width = static_cast<int>(info.output_width);
     height = static_cast<int>(info.output_height);
     return true;
+}
+
+bool DecodeForCells(const TBytes& bytes, int cell) {
+    jpeg_decompress_struct info{};
+    std::vector<std::uint8_t> row;
+    return DecompressForCells(info, bytes, static_cast<JDIMENSION>(cell), row);
 }

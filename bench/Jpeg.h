@@ -15,3 +15,9 @@ void WriteWholeFile(const std::string& path, const TBytes& bytes); // throws std
 
 // A full-scale decode to 24-bit RGB, rows packed; false for a picture libjpeg cannot decode.
 bool DecodeJpeg(const TBytes& bytes, int& width, int& height, std::vector<std::uint8_t>& rgb);
+
+// The least decode of what a board's cells show of a picture, the top-left corner of `cell` x
+// `cell` pixels and the same centred: the rows from the top down to the centred part's last,
+// each only from the left to the centred part's right edge, through libjpeg's cropping, at full
+// scale. False for a picture libjpeg cannot decode.
+bool DecodeForCells(const TBytes& bytes, int cell);

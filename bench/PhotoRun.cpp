@@ -1,10 +1,14 @@
 // Ok presses on the offscreen work window when every picture of the data folder is a phone
 // photo of 48 megapixels (8000 x 6000): the time of each press through its repaint, and the
 // process's peak resident memory against its memory once the work window is shown, before
-// Start. Each question's picture is a file not read before, so that each press reads and decodes
-// a new photo. The folder is written before, by make-folder, so that the encoding's memory is no
-// part of this process's peak. Writes Google Benchmark's JSON: Photo/OkPress, one entry a press,
-// and Photo/Memory with peak_rss_kib and idle_rss_kib.
+// Start. The presses but the first and the last each show a photo not read before, and after
+// each of them its floor runs: the photo's file read and decoded as far as the boards' cells
+// sample it, the rows down to the centred cell's and each from the left to its right edge
+// (DecodeForCells). The folder is written before, by make-big-pictures --photos, so that the
+// encoding's memory is no part of this process's peak. Writes Google Benchmark's JSON:
+// Photo/OkPress, one entry a press, Photo/NewPhoto and Photo/Floor, one entry a press that shows
+// a new photo, and Photo/Memory with peak_rss_kib and idle_rss_kib.
+#include "FloorWork.h"
 #include "PlayedWindow.h"
 #include "Unit3.h"
 #include "quiz/Quiz.h"
@@ -17,8 +21,28 @@
 
 namespace {
 
-constexpr int kQuestions = 3;
+constexpr int kQuestions = 5;
 constexpr int kTapsPerAnswer = 24;
+constexpr int kCellSize = 41;
+
+std::string Entry(const std::string& name, int index, double seconds) {
+    return R"({"run_name": ")" + name + R"(", "run_type": "iteration", "repetition_index": )" +
+           std::to_string(index) + R"(, "real_time": )" + std::to_string(seconds) +
+           R"(, "time_unit": "s"},)";
+}
+
+// The floor of a press that shows `path`; a negative time when it cannot be read or decoded.
+double FloorSeconds(const std::string& path) {
+    const auto start = std::chrono::steady_clock::now();
+    TSeenFile file;
+    if (!Load(path, file)) {
+        return -1;
+    }
+    if (!DecodeForCells(file.bytes, kCellSize)) {
+        return -1;
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 // A field of /proc/self/status in KiB: VmRSS now, VmHWM the peak so far.
 long StatusKib(const std::string& field) {
@@ -56,10 +80,18 @@ int main(int argc, char** argv) {
         played.Repaint();
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        entries +=
-            R"({"run_name": "Photo/OkPress", "run_type": "iteration", "repetition_index": )" +
-            std::to_string(question) + R"(, "real_time": )" + std::to_string(seconds) +
-            R"(, "time_unit": "s"},)";
+        entries += Entry("Photo/OkPress", question, seconds);
+        // The first press shows Start's photo again and the last shows none: the others each
+        // decode one photo not read before, and nothing else new.
+        if (question > 0 && question < kQuestions - 1) {
+            const double floor = FloorSeconds(played.Form().Quiz().State().PictureFileName);
+            if (floor < 0) {
+                std::cerr << "the floor could not decode the photo\n";
+                return 1;
+            }
+            entries +=
+                Entry("Photo/NewPhoto", question, seconds) + Entry("Photo/Floor", question, floor);
+        }
     }
     if (!played.Errors().isEmpty() || played.Form().Quiz().State().RightCount != kQuestions) {
         std::cerr << "the run did not go as scripted\n";
