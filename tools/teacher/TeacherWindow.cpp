@@ -3,6 +3,7 @@
 #include "CellPicture.h"
 #include "FolderFindings.h"
 #include "LessonsModel.h"
+#include "MakerDialog.h"
 #include "OverviewPage.h"
 #include "TaskEditor.h"
 #include "file/SafeSave.h"
@@ -162,6 +163,8 @@ void TTeacherWindow::AddActions(QToolBar* tools) {
             TryIt();
         }
     });
+    add(QStringLiteral("Составить вопросы…"), QKeySequence(Qt::CTRL | Qt::Key_M),
+        [this] { MakeQuestionsIn(*this); });
     add(QStringLiteral("Справка"), QKeySequence::HelpContents, [this] { ShowHelp(); });
 }
 
