@@ -60,6 +60,9 @@ TPackReader::TPackReader(const std::filesystem::path& pack)
     }
     archive_read_support_format_zip(reader);
     if (archive_read_open_fd(reader, file.Descriptor(), kBlockBytes) != ARCHIVE_OK) {
+        // The destructor does not run for a constructor that throws.
+        archive_read_free(reader);
+        reader = nullptr;
         Refuse("это не архив zip, или он повреждён");
     }
 }
