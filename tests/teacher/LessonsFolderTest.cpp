@@ -88,11 +88,16 @@ TEST_F(MakeLessonsFolderTest, NeverReplacesWhatIsThere) {
     EXPECT_TRUE(fs::is_directory(lessons / "ris/icon.jpg"));
     EXPECT_EQ(fs::read_symlink(lessons / "ris/1.jpg"), "nowhere.jpg");
     EXPECT_FALSE(fs::exists(lessons / "ris/nowhere.jpg"));
+}
 
+// The samples are copied when the folder is made and never again: a sample the teacher deleted
+// stays deleted, and no half-made folder is left for the next start to take as made.
+TEST_F(MakeLessonsFolderTest, ASampleDeletedStaysDeleted) {
+    ASSERT_EQ(MakeLessonsFolder(samples, lessons).size(), 3u);
     fs::remove(lessons / "ris/1.jpg");
-    EXPECT_EQ(MakeLessonsFolder(samples, lessons), std::vector<std::string>{"1.jpg"});
-    EXPECT_EQ(Names(lessons / "ris"), (std::vector<std::string>{"1.jpg", "icon.jpg", "slog.plv"}))
-        << "no temporary copy is left behind";
+    EXPECT_TRUE(MakeLessonsFolder(samples, lessons).empty());
+    EXPECT_EQ(Names(lessons / "ris"), (std::vector<std::string>{"icon.jpg", "slog.plv"}));
+    EXPECT_EQ(Names(lessons), std::vector<std::string>{"ris"}) << "no temporary folder is left";
 }
 
 TEST_F(MakeLessonsFolderTest, RefusesWhatItCannotMake) {

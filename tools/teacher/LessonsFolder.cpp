@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -75,6 +79,14 @@ std::vector<std::string> MakeLessonsFolder(const fs::path& samples, const fs::pa
     const fs::path from = samples / kDataFolder;
     const fs::path to = lessons / kDataFolder;
     std::error_code failed;
+    // Made once: what the teacher deletes from it afterwards stays deleted.
+    const fs::file_status there = fs::symlink_status(to, failed);
+    if (fs::is_directory(there)) {
+        return {};
+    }
+    if (fs::exists(there)) {
+        Fail("не удалось создать папку", to, ENOTDIR);
+    }
     fs::directory_iterator entries(from, failed);
     if (failed) {
         Fail("нет папки с образцами", from, failed.value());
@@ -86,13 +98,32 @@ std::vector<std::string> MakeLessonsFolder(const fs::path& samples, const fs::pa
         }
     }
     std::sort(files.begin(), files.end());
-    MakeFolders(to);
+    MakeFolders(lessons);
+    // Filled under a name of its own and then given its name, so that a start stopped half way
+    // leaves no half-made folder that the next start would take as made.
+    std::string scratch = (lessons / ".ris-XXXXXX").string();
+    if (::mkdtemp(scratch.data()) == nullptr) {
+        Fail("не удалось создать папку", lessons, errno);
+    }
+    ::chmod(scratch.c_str(), 0755); // mkdtemp's folder is its maker's alone
     std::vector<std::string> copied;
-    for (const fs::path& file : files) {
-        if (!fs::exists(fs::symlink_status(to / file.filename())) &&
-            CopyUnlessThere(file, to / file.filename())) {
-            copied.push_back(file.filename().string());
+    try {
+        for (const fs::path& file : files) {
+            if (CopyUnlessThere(file, fs::path(scratch) / file.filename())) {
+                copied.push_back(file.filename().string());
+            }
         }
+        if (::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+            const int error = errno;
+            fs::remove_all(scratch, failed);
+            if (error == EEXIST) {
+                return {}; // another start made it meanwhile
+            }
+            Fail("не удалось создать папку", to, error);
+        }
+    } catch (...) {
+        fs::remove_all(scratch, failed);
+        throw;
     }
     return copied;
 }
