@@ -36,6 +36,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # windows a metric match for the fonts they were laid out in, is linked by none.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+# Qt's own words in the teacher's window, its file dialogs among them, in Russian.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 # The package gets stripped copies; the build folder keeps its debug information.
 set(CPACK_STRIP_FILES ON)
 # Then the compiler's .comment section goes too, as Debian's dh_strip removes it.

@@ -8,6 +8,7 @@
 #include "tests/support/TempFolder.h"
 #include "tools/check/TaskFileSave.h"
 #include "tools/teacher/FindingsModel.h"
+#include "tools/teacher/PicturesModel.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -272,6 +273,35 @@ private slots:
         QVERIFY2(AnyContains(rows, "строка 2: ") && AnyContains(rows, "«×»"),
                  qPrintable(rows.join('\n')));
         QVERIFY2(AnyContains(rows, "строка 3: "), qPrintable(rows.join('\n')));
+    }
+
+    // Each question with the picture the child sees there: the first two 1.jpg, then n − 1.
+    void thePicturesPageShowsWhatEachQuestionShows() {
+        for (const auto& [question, picture] : std::vector<std::pair<int, std::string>>{
+                 {1, "ris/1.jpg"}, {2, "ris/1.jpg"}, {3, "ris/2.jpg"}, {10, "ris/9.jpg"}}) {
+            QCOMPARE(PictureForQuestion(question), picture);
+        }
+        temp->Write(kAdditionFile, "\xB9"
+                                   "1\r\n1+1=2\r\n2+1=3\r\n3+1=4\r\n");
+        TLessonsModel model;
+        model.Open(Folder());
+        model.FinishChecks();
+        const TPicturesModel& pictures = *model.Pictures();
+        QCOMPARE(pictures.LongestLevel(), 3);
+        const QModelIndex level = pictures.index(0, 0, pictures.index(0, 0));
+        QCOMPARE(level.data().toString(), QString("Уровень 1: вопросов: 3"));
+        QStringList rows;
+        for (int i = 0; i < pictures.rowCount(level); ++i) {
+            rows << pictures.index(i, 0, level).data().toString();
+        }
+        QCOMPARE(rows, (QStringList{"вопрос 1: 1.jpg", "вопрос 2: 1.jpg", "вопрос 3: 2.jpg"}));
+        const QModelIndex third = pictures.index(2, 0, level);
+        QCOMPARE(third.data(TPicturesModel::kQuestionRole).toInt(), 3);
+        QVERIFY2(third.data(Qt::DecorationRole).value<QImage>().size() == QSize(41, 41),
+                 "its thumbnail came from the decoder's thread");
+        const QModelIndex placeholder = pictures.index(pictures.rowCount() - 1, 0);
+        QCOMPARE(placeholder.data(TPicturesModel::kPictureRole).toString(),
+                 QString("ris/icon.jpg"));
     }
 
     // A folder whose name is no UTF-8 is read and saved by the bytes of its name.

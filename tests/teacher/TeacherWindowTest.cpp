@@ -15,17 +15,21 @@
 #include "tools/teacher/FindingsModel.h"
 #include "tools/teacher/LessonsModel.h"
 #include "tools/teacher/OverviewPage.h"
+#include "tools/teacher/QtTranslations.h"
 #include "tools/teacher/TaskEditor.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QToolButton>
 #include <QTreeView>
 
 namespace {
@@ -337,14 +341,15 @@ private slots:
         QCOMPARE(editor.Text()->toPlainText(), QString("№1\n9+9=18\n"));
     }
 
-    void addsAPhotoAsACellSizedBaselineJpegUnderTheNextNumber() {
+    void putsAPhotoOnAQuestionAsACellSizedBaselineJpeg() {
         QImage photo(640, 480, QImage::Format_RGB32);
         photo.fill(QColor(0, 160, 0));
         QVERIFY(photo.save(Path("photo.png"), "PNG"));
         TTeacherWindow window("/nonexistent/tikvara");
         OpenChecked(window, Folder());
 
-        QCOMPARE(window.AddPicture(Path("photo.png")), QString("ris/2.jpg"));
+        // The third question of a level shows the second picture.
+        QCOMPARE(window.PutPicture(3, Path("photo.png")), QString("ris/2.jpg"));
         const QByteArray written = Read(Path("ris/2.jpg"));
         QVERIFY(IsBaseline(written));
         const TPicture picture = TPicture::Load(Path("ris/2.jpg").toStdString());
@@ -364,9 +369,9 @@ private slots:
         window.Model().FinishChecks();
         QVERIFY(ListLines(*window.Overview()->Pictures()).contains("2.jpg"));
 
-        // A PNG named like a JPEG is read by what it holds; the next number follows.
+        // A PNG named like a JPEG is read by what it holds.
         QVERIFY(photo.save(Path("disguised.jpg"), "PNG"));
-        QCOMPARE(window.AddPicture(Path("disguised.jpg")), QString("ris/3.jpg"));
+        QCOMPARE(window.PutPicture(4, Path("disguised.jpg")), QString("ris/3.jpg"));
         QVERIFY(IsBaseline(Read(Path("ris/3.jpg"))));
     }
 
@@ -391,7 +396,7 @@ private slots:
         Write("notes.txt", "no picture here");
         TTeacherWindow window("/nonexistent/tikvara");
         OpenChecked(window, Folder());
-        QVERIFY_THROWS_EXCEPTION(std::exception, window.AddPicture(Path("notes.txt")));
+        QVERIFY_THROWS_EXCEPTION(std::exception, window.PutPicture(3, Path("notes.txt")));
         QVERIFY(!QFile::exists(Path("ris/2.jpg")));
     }
 
@@ -412,6 +417,19 @@ private slots:
         QCOMPARE(Read(Path("ris/slog.plv")).right(7), QByteArray("5+3=8\r\n"));
         QCOMPARE(window.Editor(2)->Text()->toPlainText(), QString("№1\n3*4=12\n"));
         QVERIFY(!window.Editor(2)->IsModified());
+    }
+
+    // Qt's own words in the file dialogs, which the window's own labels do not cover.
+    void theFileDialogsSpeakRussian() {
+        QVERIFY2(InstallQtTranslations(), "qt6-translations-l10n is installed");
+        QFileDialog dialog(nullptr, "caption");
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        const auto* back = dialog.findChild<QToolButton*>("backButton");
+        QVERIFY(back != nullptr);
+        QVERIFY2(back->toolTip().contains(QRegularExpression("[А-Яа-я]")),
+                 qPrintable(back->toolTip()));
+        QVERIFY(QCoreApplication::translate("QFileSystemModel", "Date Modified") !=
+                "Date Modified");
     }
 
     void showsTheRussianGuideOnItsHelpPage() {

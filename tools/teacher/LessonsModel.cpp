@@ -1,12 +1,16 @@
 #include "LessonsModel.h"
 
 #include "FindingsModel.h"
+#include "PicturesModel.h"
 #include "file/FileKind.h"
 #include "file/RegularFile.h"
 #include "file/SafeSave.h"
 #include "file/Versions.h"
 #include "file/WholeFile.h"
 #include "file/WritersLock.h"
+#include "picture/Picture.h"
+#include "qtshared/QtImage.h"
+#include "quiz/Boards.h"
 #include "quiz/Rules.h"
 #include "quiz/Texts.h"
 #include "tools/check/TaskFileSave.h"
@@ -55,7 +59,7 @@ TFinding NoteFinding(const QString& note) {
 TLessonsModel::TLessonsModel(QObject* parent)
     : QObject(parent), folderFindings(new TFindingsModel(this)),
       folderGeneration(std::make_shared<std::atomic<std::uint64_t>>(0)),
-      watcher(new QFileSystemWatcher(this)) {
+      pictures(new TPicturesModel(this)), watcher(new QFileSystemWatcher(this)) {
     for (int i = 0; i < kDocuments; ++i) {
         TDocument& document = documents[i];
         const std::string caption(kOperationCaptions[i]);
@@ -274,6 +278,8 @@ void TLessonsModel::CheckFolder() {
                 if (folderGeneration->load() == generation) {
                     checkedFolder = std::move(*checked);
                     folderFindings->ShowFolder(checkedFolder);
+                    pictures->Show(checkedFolder, PresentPictures());
+                    WantThumbnails(pictures->Pictures());
                     emit FolderChecked();
                 }
             },
@@ -287,9 +293,61 @@ void TLessonsModel::FinishChecks() {
             Check(static_cast<int>(&document - documents.data()));
         }
     }
-    checker.Finish();
-    drafts.Finish();
-    QCoreApplication::sendPostedEvents(this);
+    // A folder's check asks for thumbnails when it comes, so twice.
+    for (int round = 0; round < 2; ++round) {
+        checker.Finish();
+        drafts.Finish();
+        QCoreApplication::sendPostedEvents(this);
+        decoder.Finish();
+        QCoreApplication::sendPostedEvents(this);
+    }
+}
+
+std::set<std::string> TLessonsModel::PresentPictures() const {
+    std::set<std::string> present;
+    std::error_code failed;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder / kDataFolder, failed)) {
+        if (entry.path().extension() == ".jpg") {
+            present.insert(kDataFolder + "/" + entry.path().filename().string());
+        }
+    }
+    return present;
+}
+
+void TLessonsModel::WantThumbnails(const std::set<std::string>& wanted) {
+    for (const std::string& picture : wanted) {
+        const TFileStamp now = StampNow(folder / picture);
+        const auto made = thumbnails.find(picture);
+        if ((made != thumbnails.end() && made->second.stamp == now) ||
+            thumbnailsAsked.contains(picture)) {
+            continue;
+        }
+        thumbnailsAsked.insert(picture);
+        decoder.Run([this, picture, path = folder / picture, now] {
+            TThumbnail thumbnail{{}, {}, now};
+            if (now.inode == 0) {
+                thumbnail.problem = QStringLiteral("нет");
+            } else
+                try {
+                    // Only the part a cell shows, under the program's own bounds.
+                    thumbnail.image =
+                        ToQImage(TPicture::Load(path.string()).Part({0, 0, kCellSide, kCellSide}));
+                } catch (const TPictureError& error) {
+                    thumbnail.problem = QString::fromStdString(error.what());
+                } catch (const std::exception& error) {
+                    thumbnail.problem = QStringLiteral("не показывается: ") + error.what();
+                }
+            QMetaObject::invokeMethod(
+                this,
+                [this, picture, thumbnail] {
+                    thumbnailsAsked.erase(picture);
+                    thumbnails[picture] = thumbnail;
+                    pictures->SetThumbnail(picture, thumbnail.image, thumbnail.problem);
+                    emit ThumbnailsChanged();
+                },
+                Qt::QueuedConnection);
+        });
+    }
 }
 
 void TLessonsModel::WriteDrafts() {

@@ -5,19 +5,31 @@
 #include "file/FileError.h"
 #include "file/FileStamp.h"
 
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <array>
 #include <atomic>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 class QFileSystemWatcher;
 class TFindingsModel;
+class TPicturesModel;
+
+// What a board cell shows of a picture file: its top-left corner, as the program's decoder draws
+// it, or why it shows nothing.
+struct TThumbnail {
+    QImage image;
+    QString problem;
+    TFileStamp stamp; // of the file it was made from
+};
 
 // A task file whose file on disk changed since it was read: another program, a second window or
 // a copy saved it. Nothing was written; the teacher chooses whose text to keep.
@@ -70,6 +82,14 @@ public:
     TFindingsModel* FolderFindings() const { return folderFindings; }
     // The folder's findings as the overview and the pictures page read them.
     const std::vector<TCheckedFile>& CheckedFolder() const { return checkedFolder; }
+    TPicturesModel* Pictures() const { return pictures; }
+    // The thumbnails made so far, by picture file ("ris/3.jpg").
+    const std::map<std::string, TThumbnail>& Thumbnails() const { return thumbnails; }
+    // Makes the thumbnails of these pictures on a thread of its own, those of files changed since
+    // too, and says ThumbnailsChanged as they come.
+    void WantThumbnails(const std::set<std::string>& wanted);
+    // The picture files of the data folder, "ris/3.jpg".
+    std::set<std::string> PresentPictures() const;
 
     // What the teacher typed: checked a moment later, and kept as a draft a little later.
     void SetText(int document, const QString& text);
@@ -100,6 +120,7 @@ signals:
     void ModifiedChanged(int document, bool modified);
     void FindingsChanged(int document);
     void FolderChecked();
+    void ThumbnailsChanged();
     // The file changed on disk while the teacher has unsaved text in it.
     void ChangedOnDiskWhileEdited(int document);
     void DraftFound(int document);
@@ -144,9 +165,13 @@ private:
     TFindingsModel* folderFindings;
     std::vector<TCheckedFile> checkedFolder;
     std::shared_ptr<std::atomic<std::uint64_t>> folderGeneration;
+    TPicturesModel* pictures;
+    std::map<std::string, TThumbnail> thumbnails;
+    std::set<std::string> thumbnailsAsked; // and not come yet
     QFileSystemWatcher* watcher;
     std::function<void()> beforeRename;
     // Declared last so that they stop first, before what their jobs report to.
     TWorkerThread drafts;
+    TWorkerThread decoder; // the thumbnails, which a photo of 48 MP makes slow
     TWorkerThread checker;
 };

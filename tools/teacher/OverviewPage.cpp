@@ -29,34 +29,30 @@ constexpr int kThumbnailScale = 2; // a cell is small to judge on a desktop
 // The checker names every missing picture; the strip shows the first ones.
 constexpr int kMostThumbnails = 60;
 
-QIcon Thumbnail(const QString& path, const QStyle& style, QString& problem) {
-    QFileInfo file(path);
-    if (!file.isFile()) {
-        problem = QStringLiteral("нет");
+// What a cell shows, larger, or the error icon with why nothing shows; nullopt until it is made.
+QIcon Thumbnail(const std::map<std::string, TThumbnail>& made, const std::string& file,
+                const QStyle& style, QString& problem) {
+    const auto found = made.find(file);
+    if (found == made.end()) {
+        problem = QStringLiteral("…");
+        return {};
+    }
+    if (found->second.image.isNull()) {
+        problem = found->second.problem;
         return style.standardIcon(QStyle::SP_MessageBoxCritical);
     }
-    try {
-        // Only the part a cell shows: a whole 8192 x 8192 picture would take 192 MiB, and a
-        // picture of too many scans is refused here as in the program.
-        const QImage image =
-            ToQImage(TPicture::Load(path.toStdString()).Part({0, 0, kCellSide, kCellSide}));
-        QPixmap shown(kCellSide * kThumbnailScale, kCellSide * kThumbnailScale);
-        shown.fill(Qt::transparent);
-        QPainter painter(&shown);
-        painter.scale(kThumbnailScale, kThumbnailScale);
-        painter.drawImage(0, 0, image); // top-left and cut off, as a cell draws it
-        return QIcon(shown);
-    } catch (const TPictureError& error) {
-        problem = QString::fromStdString(error.what());
-        return style.standardIcon(QStyle::SP_MessageBoxCritical);
-    }
+    QPixmap shown(kCellSide * kThumbnailScale, kCellSide * kThumbnailScale);
+    shown.fill(Qt::transparent);
+    QPainter painter(&shown);
+    painter.scale(kThumbnailScale, kThumbnailScale);
+    painter.drawImage(0, 0, found->second.image); // top-left and cut off, as a cell draws it
+    return QIcon(shown);
 }
 
 } // namespace
 
 TOverviewPage::TOverviewPage(QWidget* parent, TLessonsModel& model)
     : QWidget(parent), model(model), tree(new QTreeView), pictures(new QListWidget),
-      addButton(new QPushButton(QStringLiteral("&Добавить картинку…"))),
       replaceButton(new QPushButton(QStringLiteral("&Заменить выбранную…"))) {
     tree->setModel(new TFindingIcons(this, model.FolderFindings()));
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -73,10 +69,10 @@ TOverviewPage::TOverviewPage(QWidget* parent, TLessonsModel& model)
     replaceButton->setEnabled(false);
 
     auto* pictureButtons = new QHBoxLayout;
-    pictureButtons->addWidget(new QLabel(QStringLiteral("Картинки, которые покажут вопросы, и "
-                                                        "заглушка между вопросами:")),
-                              1);
-    pictureButtons->addWidget(addButton);
+    pictureButtons->addWidget(
+        new QLabel(QStringLiteral("Картинки, которые покажут вопросы, и заглушка между "
+                                  "вопросами; какой вопрос что покажет — на странице «Картинки»:")),
+        1);
     pictureButtons->addWidget(replaceButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tree, 1);
@@ -92,15 +88,12 @@ TOverviewPage::TOverviewPage(QWidget* parent, TLessonsModel& model)
     connect(tree, &QTreeView::activated, this, chooseFinding);
     connect(&model, &TLessonsModel::FolderChecked, this, [this] {
         tree->expandAll();
-        ShowPictures(this->model.ShownFolder(), this->model.CheckedFolder());
+        ShowPictures(this->model.CheckedFolder());
     });
+    connect(&model, &TLessonsModel::ThumbnailsChanged, this,
+            [this] { ShowPictures(this->model.CheckedFolder()); });
     connect(pictures, &QListWidget::itemSelectionChanged, this,
             [this] { replaceButton->setEnabled(!pictures->selectedItems().isEmpty()); });
-    connect(addButton, &QPushButton::clicked, this, [this] {
-        if (pictureChosen) {
-            pictureChosen(QString());
-        }
-    });
     connect(replaceButton, &QPushButton::clicked, this, [this] {
         if (pictureChosen && !pictures->selectedItems().isEmpty()) {
             pictureChosen(pictures->selectedItems().front()->data(kFileRole).toString());
@@ -116,7 +109,7 @@ void TOverviewPage::SetPictureHandler(std::function<void(const QString&)> handle
     pictureChosen = std::move(handler);
 }
 
-void TOverviewPage::ShowPictures(const QString& folder, const std::vector<TCheckedFile>& files) {
+void TOverviewPage::ShowPictures(const std::vector<TCheckedFile>& files) {
     int shown = 0;
     for (const TCheckedFile& file : files) {
         for (const TCheckedLevel& level : file.levels) {
@@ -128,9 +121,8 @@ void TOverviewPage::ShowPictures(const QString& folder, const std::vector<TCheck
         numbers.insert(number);
     }
     // Pictures that no run shows yet stay in sight, so that the teacher can replace them.
-    const QStringList present = QDir(folder + "/" + QString::fromStdString(kDataFolder))
-                                    .entryList({QStringLiteral("*.jpg")}, QDir::Files);
-    for (const QString& name : present) {
+    for (const std::string& picture : model.PresentPictures()) {
+        const QString name = QString::fromStdString(picture.substr(kDataFolder.size() + 1));
         bool number = false;
         const int value = name.chopped(4).toInt(&number);
         if (number && value > 0 && value <= kMostThumbnails &&
@@ -139,9 +131,11 @@ void TOverviewPage::ShowPictures(const QString& folder, const std::vector<TCheck
         }
     }
     pictures->clear();
+    std::set<std::string> wanted;
     const auto add = [&](const QString& file, const QString& caption) {
         QString problem;
-        const QIcon icon = Thumbnail(folder + "/" + file, *style(), problem);
+        wanted.insert(file.toStdString());
+        const QIcon icon = Thumbnail(model.Thumbnails(), file.toStdString(), *style(), problem);
         auto* item = new QListWidgetItem(
             icon, problem.isEmpty() ? caption : caption + QStringLiteral("\n") + problem, pictures);
         item->setData(kFileRole, file);
@@ -154,4 +148,5 @@ void TOverviewPage::ShowPictures(const QString& folder, const std::vector<TCheck
         new QListWidgetItem(QStringLiteral("…и ещё до %1.jpg").arg(shown), pictures);
     }
     add(QString::fromStdString(kPlaceholderFile), QStringLiteral("заглушка"));
+    model.WantThumbnails(wanted);
 }

@@ -20,19 +20,18 @@ public:
 
     // Called with the task file ("ris/slog.plv") and line of a finding the teacher chooses.
     void SetFindingHandler(std::function<void(const QString&, int)> handler);
-    // Called with the picture's file ("ris/3.jpg") to replace it, or empty to add one.
+    // Called with the picture's file ("ris/3.jpg") to replace it.
     void SetPictureHandler(std::function<void(const QString&)> handler);
 
     QTreeView* Findings() const { return tree; }
     QListWidget* Pictures() const { return pictures; }
 
 private:
-    void ShowPictures(const QString& folder, const std::vector<TCheckedFile>& files);
+    void ShowPictures(const std::vector<TCheckedFile>& files);
 
     TLessonsModel& model;
     QTreeView* tree;
     QListWidget* pictures;
-    QPushButton* addButton;
     QPushButton* replaceButton;
     std::function<void(const QString&, int)> findingChosen;
     std::function<void(const QString&)> pictureChosen;

@@ -5,6 +5,8 @@
 #include "LessonsModel.h"
 #include "MakerDialog.h"
 #include "OverviewPage.h"
+#include "PicturesModel.h"
+#include "PicturesPage.h"
 #include "TaskEditor.h"
 #include "file/SafeSave.h"
 #include "qtshared/ErrorBox.h"
@@ -53,6 +55,8 @@ QString ImageFilter() {
 QString Chosen(QWidget* parent, const QString& caption, const QString& start,
                const QString& filter) {
     QFileDialog dialog(parent, caption, start, filter);
+    // Qt's own dialog, whose words Qt's translations give; a desktop's may stay English.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(filter.isEmpty() ? QFileDialog::Directory : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::ShowDirsOnly, filter.isEmpty());
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Папка:"));
@@ -65,17 +69,6 @@ QString Chosen(QWidget* parent, const QString& caption, const QString& start,
         return {};
     }
     return dialog.selectedFiles().front();
-}
-
-// The smallest number without a file of that name, so that the next run that needs a picture
-// finds it; nothing that is there under the name, of any kind, is replaced.
-int NextPictureNumber(const QString& folder) {
-    for (int number = 1;; ++number) {
-        const QFileInfo file(folder + "/" + QString::fromStdString(PictureFileFor(number)));
-        if (!file.exists() && !file.isSymLink()) {
-            return number;
-        }
-    }
 }
 
 // A report of any length in a window that fits the screen and scrolls inside.
@@ -100,7 +93,8 @@ void ShowReport(QWidget* parent, const QString& report) {
 
 TTeacherWindow::TTeacherWindow(QString programPath)
     : programPath(std::move(programPath)), model(new TLessonsModel(this)), tabs(new QTabWidget),
-      overview(new TOverviewPage(this, *model)), help(new QTextBrowser) {
+      overview(new TOverviewPage(this, *model)), picturesPage(new TPicturesPage(this, *model)),
+      help(new QTextBrowser) {
     setObjectName(QStringLiteral("TeacherWindow"));
     setWindowTitle(QStringLiteral("Тиквара: задания"));
     resize(1000, 700);
@@ -115,7 +109,8 @@ TTeacherWindow::TTeacherWindow(QString programPath)
     // A tab whose file has unsaved changes says so, as editors mark them.
     connect(model, &TLessonsModel::ModifiedChanged, this, [this](int document, bool modified) {
         const QString caption = model->Caption(document);
-        tabs->setTabText(document + 1, modified ? caption + QStringLiteral(" *") : caption);
+        tabs->setTabText(tabs->indexOf(editors.at(document)),
+                         modified ? caption + QStringLiteral(" *") : caption);
     });
     connect(model, &TLessonsModel::DraftFound, this,
             [this](int document) { TErrorBox::Guard([&] { OfferDraft(document); }); });
@@ -123,6 +118,7 @@ TTeacherWindow::TTeacherWindow(QString programPath)
             [this](int document) { TellChangedOnDisk(document); });
     connect(model, &TLessonsModel::Problem, this,
             [this](const QString& message) { statusBar()->showMessage(message); });
+    tabs->addTab(picturesPage, QStringLiteral("Картинки"));
     InitGuide();
     help->setOpenExternalLinks(true);
     QFile guide(QStringLiteral(":/teacher-guide.ru.md"));
@@ -136,6 +132,8 @@ TTeacherWindow::TTeacherWindow(QString programPath)
         [this](const QString& taskFile, int line) { ShowFinding(taskFile, line); });
     overview->SetPictureHandler(
         [this](const QString& file) { TErrorBox::Guard([&] { ChoosePicture(file); }); });
+    picturesPage->SetPutHandler(
+        [this](int question) { TErrorBox::Guard([&] { ChoosePictureFor(question); }); });
 }
 
 // The one place where the window's actions are made, so that a new one is a line here.
@@ -238,8 +236,9 @@ int TTeacherWindow::Ask(const QString& question, const QStringList& buttons) {
     return chosen == added.end() ? -1 : static_cast<int>(chosen - added.begin());
 }
 
-QString TTeacherWindow::AddPicture(const QString& source) {
-    const QString file = QString::fromStdString(PictureFileFor(NextPictureNumber(Folder())));
+QString TTeacherWindow::PutPicture(int question, const QString& source) {
+    const QString file =
+        QString::fromStdString(question == 0 ? kPlaceholderFile : PictureForQuestion(question));
     ReplacePicture(file, source);
     return file;
 }
@@ -293,16 +292,37 @@ void TTeacherWindow::ChooseFolder() {
 }
 
 void TTeacherWindow::ChoosePicture(const QString& file) {
-    const QString source = Chosen(this,
-                                  file.isEmpty() ? QStringLiteral("Новая картинка")
-                                                 : QStringLiteral("Картинка вместо ") + file,
-                                  QDir::homePath(), ImageFilter());
-    if (source.isEmpty()) {
+    const QString source =
+        Chosen(this, QStringLiteral("Картинка вместо ") + file, QDir::homePath(), ImageFilter());
+    if (!source.isEmpty()) {
+        ReplacePicture(file, source);
+        statusBar()->showMessage(QStringLiteral("Записано: ") + file);
+    }
+}
+
+void TTeacherWindow::ChoosePictureFor(int question) {
+    const int longest = model->Pictures()->LongestLevel();
+    const QString file =
+        QString::fromStdString(question == 0 ? kPlaceholderFile : PictureForQuestion(question));
+    // No level reaches it yet: say so before anything is written.
+    if (question > longest &&
+        Ask(QStringLiteral("Ни один уровень не доходит до вопроса %1: самый длинный уровень — %2 "
+                           "вопросов. Фото будет записано как %3, но ребёнок увидит его, только "
+                           "когда в уровне станет не меньше %1 вопросов; сами уровни не "
+                           "меняются.")
+                .arg(question)
+                .arg(longest)
+                .arg(file),
+            {QStringLiteral("Записать"), QStringLiteral("Отмена")}) != 0) {
         return;
     }
-    const QString written =
-        file.isEmpty() ? AddPicture(source) : (ReplacePicture(file, source), file);
-    statusBar()->showMessage(QStringLiteral("Записано: ") + written);
+    const QString caption =
+        question == 0 ? QStringLiteral("Заглушка между вопросами")
+                      : QStringLiteral("Фото для вопроса %1 (%2)").arg(question).arg(file);
+    const QString source = Chosen(this, caption, QDir::homePath(), ImageFilter());
+    if (!source.isEmpty()) {
+        statusBar()->showMessage(QStringLiteral("Записано: ") + PutPicture(question, source));
+    }
 }
 
 void TTeacherWindow::ShowFinding(const QString& taskFile, int line) {

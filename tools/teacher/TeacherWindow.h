@@ -11,6 +11,7 @@ class QTextBrowser;
 class QToolBar;
 class TLessonsModel;
 class TOverviewPage;
+class TPicturesPage;
 class TTaskEditor;
 
 // The teacher's window: views over the lessons model of one data folder, the folder at a glance,
@@ -26,7 +27,9 @@ public:
     void Refresh(); // checks the whole folder again
 
     // The teacher's requests; each throws with the teacher's message.
-    QString AddPicture(const QString& source); // returns the file written, "ris/10.jpg"
+    // Puts a photo on a question (from 1), or on the placeholder for 0: returns the file written,
+    // "ris/2.jpg" for question 3.
+    QString PutPicture(int question, const QString& source);
     void ReplacePicture(const QString& file, const QString& source);
     QString FixAll(); // the report of what was changed
     void TryIt() const;
@@ -40,6 +43,7 @@ public:
 
     TLessonsModel& Model() const { return *model; }
     TOverviewPage* Overview() const { return overview; }
+    TPicturesPage* PicturesPage() const { return picturesPage; }
     TTaskEditor* Editor(int operation) const { return editors.at(operation); } // menu order
     QTabWidget* Tabs() const { return tabs; }
     QTextBrowser* Help() const { return help; }
@@ -51,6 +55,7 @@ private:
     void AddActions(QToolBar* tools);
     void ChooseFolder();
     void ChoosePicture(const QString& file);
+    void ChoosePictureFor(int question);
     void ShowFinding(const QString& taskFile, int line);
     void OfferDraft(int document);
     void TellChangedOnDisk(int document);
@@ -62,6 +67,7 @@ private:
     TLessonsModel* model;
     QTabWidget* tabs;
     TOverviewPage* overview;
+    TPicturesPage* picturesPage;
     std::array<TTaskEditor*, 4> editors{};
     QTextBrowser* help;
     TAsk ask;

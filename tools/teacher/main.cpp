@@ -2,6 +2,7 @@
 // default on the user's lessons folder, which the first start makes from the installed samples.
 
 #include "LessonsFolder.h"
+#include "QtTranslations.h"
 #include "TeacherWindow.h"
 #include "qtshared/ErrorBox.h"
 #include "tools/lessons/ClassLessons.h"
@@ -11,11 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QTranslator>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
@@ -47,12 +45,7 @@ int main(int argc, char** argv) {
         return *status;
     }
     QApplication application(argc, argv);
-    // Qt's own words in its dialogs and menus, where Debian's qt6-translations-l10n is installed.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(&qtTexts);
-    }
+    InstallQtTranslations();
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 2) {
         TErrorBox::Show(QStringLiteral("Использование: tikvara-teacher [ПАПКА]"));
