@@ -5,7 +5,9 @@
 #include <algorithm>
 
 TJpegCache& TJpegCache::Instance() {
-    static TJpegCache instance;
+    // A cache of its own for each thread: what one thread decoded is never shared with another
+    // that may be decoding it at the same time.
+    static thread_local TJpegCache instance;
     return instance;
 }
 

@@ -13,6 +13,7 @@ class TJpegSource;
 // decoded again while its file stays as it was.
 class TJpegCache {
 public:
+    // The calling thread's.
     static TJpegCache& Instance();
 
     // The source last read from a file of this stamp, if it is still kept.

@@ -51,6 +51,9 @@ private:
     // decoder; empty while they are not.
     mutable std::string refusal;
 
-    static inline long decodeCount = 0;
-    static inline std::vector<TPictureRect> recentParts; // asked for of any picture, newest last
+    // Each thread's own, so that the checker may decode on a worker thread of the teacher's
+    // window while the window's own thread decodes its pictures.
+    static inline thread_local long decodeCount = 0;
+    // asked for of any picture, newest last
+    static inline thread_local std::vector<TPictureRect> recentParts;
 };

@@ -84,7 +84,7 @@ public:
     // What TPicture::Part says of a picture whose scans pass over more than kMostScanBlocks.
     static std::string TooLongScansMessage();
 
-    // How many decodes this process has made so far: pictures loaded from an unchanged file
+    // How many decodes this thread has made so far: pictures loaded from an unchanged file
     // decode once between them, which only this count can show.
     static long DecodeCount();
 

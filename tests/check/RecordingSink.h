@@ -13,6 +13,7 @@ struct TEvent {
     int line = 0;
     std::string text;
     TLevelSummary summary;
+    int column = 0;
 };
 
 class TRecordingSink : public TCheckSink {
@@ -22,7 +23,7 @@ public:
         events.push_back({file, 'L', 0, {}, level});
     }
     void Found(const TFinding& finding) override {
-        events.push_back({file, finding.level, finding.line, finding.text, {}});
+        events.push_back({file, finding.level, finding.line, finding.text, {}, finding.column});
     }
     void FileDone(bool) override {}
 

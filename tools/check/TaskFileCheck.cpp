@@ -3,11 +3,10 @@
 #include "ByteFacts.h"
 #include "ByteScan.h"
 #include "CheckSink.h"
-#include "FolderFix.h"
 #include "LevelLayout.h"
 #include "Quoting.h"
 #include "SectionCheck.h"
-#include "file/FileKind.h"
+#include "TaskFileFindings.h"
 #include "quiz/Errors.h"
 #include "quiz/TaskReader.h"
 #include "quiz/Texts.h"
@@ -17,8 +16,6 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -40,25 +37,21 @@ std::string OperationSign(const std::string& caption) {
     return "";
 }
 
-// The file was saved so that the program finds no marker in it at all.
-bool MarkersUnreadable(const TByteFacts& bytes) {
-    return bytes.utf8MarkerLine != 0 || (!bytes.hasLf && bytes.loneCrLine != 0);
-}
-
-// What --fix does for a look-alike of a marker, which it leaves when a CR stands inside a line.
-std::string MarkerFix(bool fixable) {
-    return fixable ? "; tikvara-check --fix сделает её меткой" : "";
-}
-
 void Found(TCheckSink& sink, char level, TSeverity severity, int line, std::string text) {
     sink.Found({severity, level, line, std::move(text)});
 }
 
 } // namespace
 
-TTaskFileCheck::TTaskFileCheck(std::filesystem::path folder, std::filesystem::path shownFolder,
+TTaskFileCheck::TTaskFileCheck(const std::filesystem::path& folder,
+                               std::filesystem::path shownFolder, const std::string& taskFile,
+                               std::string caption, TPictureCheck& pictures)
+    : TTaskFileCheck(TTaskSource((folder / taskFile).string()), std::move(shownFolder), taskFile,
+                     std::move(caption), pictures) {}
+
+TTaskFileCheck::TTaskFileCheck(TTaskSource source, std::filesystem::path shownFolder,
                                std::string taskFile, std::string caption, TPictureCheck& pictures)
-    : folder(std::move(folder)), shownFolder(std::move(shownFolder)), taskFile(std::move(taskFile)),
+    : source(std::move(source)), shownFolder(std::move(shownFolder)), taskFile(std::move(taskFile)),
       caption(std::move(caption)), pictures(pictures) {}
 
 std::string TTaskFileCheck::Shown(const std::string& path) const {
@@ -67,15 +60,14 @@ std::string TTaskFileCheck::Shown(const std::string& path) const {
 
 void TTaskFileCheck::Run(TCheckSink& sink) {
     sink.FileStarted(Shown(taskFile), Quoted(caption));
-    const std::string path = (folder / taskFile).string();
-    if (!CheckKind(sink, path)) {
+    if (!ReportKind(sink, source.Kind(), caption)) {
         sink.FileDone(false);
         return;
     }
     TWalks walks{TLevelWalk('1'), TLevelWalk('2'), TLevelWalk('3')};
     bool bytesChecked = false;
     try {
-        const TByteFacts bytes = ReadLines(walks, path);
+        const TByteFacts bytes = ReadLines(walks);
         bytesChecked = true;
         CheckBytes(sink, bytes);
         for (const TLevelWalk& walk : walks) {
@@ -83,7 +75,7 @@ void TTaskFileCheck::Run(TCheckSink& sink) {
         }
     } catch (const TTaskFileError& error) {
         if (!bytesChecked) {
-            CheckBytesOfCutRead(sink, path);
+            CheckBytesOfCutRead(sink);
         }
         // The reader says so when memory ran out in the middle of a line.
         if (std::string(error.what()) == std::strerror(ENOMEM)) {
@@ -98,14 +90,14 @@ void TTaskFileCheck::Run(TCheckSink& sink) {
         return;
     } catch (const std::bad_alloc&) {
         if (!bytesChecked) {
-            CheckBytesOfCutRead(sink, path);
+            CheckBytesOfCutRead(sink);
         }
         Found(sink, 0, TSeverity::Error, 0, kOutOfMemory);
         sink.FileDone(false);
         return;
     } catch (const std::exception& error) {
         if (!bytesChecked) {
-            CheckBytesOfCutRead(sink, path);
+            CheckBytesOfCutRead(sink);
         }
         Found(sink, 0, TSeverity::Error, 0,
               "файл не удалось проверить до конца: " + QuotedMessage(error.what()));
@@ -115,11 +107,11 @@ void TTaskFileCheck::Run(TCheckSink& sink) {
     sink.FileDone(true);
 }
 
-TByteFacts TTaskFileCheck::ReadLines(TWalks& walks, const std::string& path) {
+TByteFacts TTaskFileCheck::ReadLines(TWalks& walks) {
     TByteScan scan;
     TTaskReader reader;
     reader.WatchBlocks([&scan](std::string_view bytes) { scan.Feed(bytes.data(), bytes.size()); });
-    reader.Open(path);
+    source.Open(reader);
     std::string line;
     int number = 0;
     TLevelWalk* steady = nullptr;
@@ -148,11 +140,11 @@ TByteFacts TTaskFileCheck::ReadLines(TWalks& walks, const std::string& path) {
     return scan.Facts();
 }
 
-void TTaskFileCheck::CheckBytesOfCutRead(TCheckSink& sink, const std::string& path) const {
+void TTaskFileCheck::CheckBytesOfCutRead(TCheckSink& sink) const {
     // The error that cut the reading short follows and says what went wrong, also when this
     // reading fails too.
     try {
-        CheckBytes(sink, ScanBytes(path));
+        CheckBytes(sink, source.ScanBytes());
     } catch (const std::exception&) {
     }
 }
@@ -225,83 +217,10 @@ void TTaskFileCheck::StartSection(TLevelWalk& walk) {
     });
 }
 
-bool TTaskFileCheck::CheckKind(TCheckSink& sink, const std::string& path) const {
-    const TFileKind kind = FileKindOf(path);
-    const std::string shown =
-        "в меню " + Quoted(caption) + " после «Старт» ребёнок увидит " + Quoted(kTaskFileMissing);
-    switch (kind.kind) {
-    case TFileKind::TKind::Regular:
-        return true;
-    case TFileKind::TKind::Missing:
-        Found(sink, 0, TSeverity::Error, 0, "файла нет: " + shown);
-        return false;
-    case TFileKind::TKind::Other:
-        Found(sink, 0, TSeverity::Error, 0,
-              "не обычный файл: " + kind.word + "; программа читает только обычные файлы, и " +
-                  shown);
-        return false;
-    case TFileKind::TKind::NoAccess:
-        Found(sink, 0, TSeverity::Error, 0,
-              "нет доступа к папке, где лежит файл: " + Quoted(kind.word) + "; " + shown);
-        return false;
-    }
-    return false;
-}
-
-std::string TTaskFileCheck::FixAdvice() const {
-    const std::string path = (folder / taskFile).string();
-    const TFileKind kind = FileKindOf(path);
-    if (kind.bytes > kLargestFixedFile) {
-        return "в редакторе, который сохраняет в CP1251 (Windows-1251): файл больше " +
-               std::to_string(kLargestFixedFile / (1024 * 1024)) +
-               " МиБ, и tikvara-check --fix его не правит";
-    }
-    // One command that keeps the file as it was as a version, safe for any folder name.
-    std::string command = "командой tikvara-check --fix";
-    if (!shownFolder.empty()) {
-        command += ' ';
-        command += ShellWord(shownFolder.string());
-    }
-    command += " (прежний файл останется в папке versions) или в окне «Тиквара: задания» "
-               "(tikvara-teacher)";
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const TTaskFileFix fixed = FixTaskFile(bytes);
-    if (fixed.unfixed.empty()) {
-        return command;
-    }
-    // Without this the command would only say again what stops it.
-    const TFix& first = fixed.unfixed.front();
-    return command + ", но сначала исправьте то, что она не исправит" +
-           (first.line > 0 ? " (строка " + std::to_string(first.line) + ": " : " (") + first.text +
-           ")";
-}
-
 void TTaskFileCheck::CheckBytes(TCheckSink& sink, const TByteFacts& bytes) const {
     // The advice reads and mends the whole file, which only the findings of unreadable markers
     // need.
-    const std::string fix = MarkersUnreadable(bytes) ? FixAdvice() : "";
-    if (bytes.utf8MarkerLine != 0) {
-        Found(sink, 0, TSeverity::Error, bytes.utf8MarkerLine,
-              "файл сохранён в UTF-8: «№» записан байтами E2 84 96, и программа не найдёт в нём "
-              "ни одной метки уровня; перекодируйте его в CP1251 " +
-                  fix);
-    }
-    if (!bytes.hasLf && bytes.loneCrLine != 0) {
-        Found(sink, 0, TSeverity::Error, 0,
-              "строки кончаются одним CR, без LF: программа прочтёт весь файл как одну строку и "
-              "не найдёт ни одной метки уровня; замените концы строк " +
-                  fix);
-    } else if (bytes.loneCrLine != 0) {
-        Found(sink, 0, TSeverity::Warning, bytes.loneCrLine,
-              "CR без LF внутри строки: программа выбросит его и склеит текст по обе стороны в "
-              "одну строку");
-    }
-    if (bytes.ctrlZLine != 0) {
-        Found(sink, 0, TSeverity::Warning, bytes.ctrlZLine,
-              "после символа Ctrl-Z в строке есть текст: программа обрывает строку на Ctrl-Z и "
-              "остаток не читает; номера строк дальше — как их считает программа");
-    }
+    ReportBytes(sink, bytes, MarkersUnreadable(bytes) ? FixAdvice(source, shownFolder) : "");
 }
 
 void TTaskFileCheck::CheckLevel(TCheckSink& sink, const TLevelWalk& walk, const TByteFacts& bytes) {
@@ -331,7 +250,7 @@ void TTaskFileCheck::CheckSectionAgain(TCheckSink& sink, const TLevelLayout& lay
             Found(sink, digit, severity, line, std::move(text));
         });
     TTaskReader reader;
-    reader.Open((folder / taskFile).string());
+    source.Open(reader);
     reader.FindSection(digit);
     for (int number = layout.markerLine + 1; number <= layout.markerLine + layout.questions;
          ++number) {
@@ -339,43 +258,4 @@ void TTaskFileCheck::CheckSectionAgain(TCheckSink& sink, const TLevelLayout& lay
         section->Question(number, line, reader.LineCut(), reader.LineLimit());
     }
     section->End(layout.endOfFile);
-}
-
-void TTaskFileCheck::ReportMissingMarker(TCheckSink& sink, const TLevelLayout& layout,
-                                         bool fixable) const {
-    const std::string missing = "нет метки " + Quoted(layout.marker) + ": ";
-    if (layout.lookalikeLine == 0) {
-        Found(sink, layout.digit, TSeverity::Error, 0,
-              missing + "после «Старт» на уровне " + std::string(1, layout.digit) +
-                  " ребёнок увидит " + Quoted(kLevelMissing));
-    } else if (layout.lookalike.empty()) {
-        Found(sink, layout.digit, TSeverity::Error, layout.lookalikeLine,
-              missing + "в строке " + layout.lookalikeQuote +
-                  " лишние пробелы, а метка — ровно эти два знака" + MarkerFix(fixable));
-    } else {
-        Found(sink, layout.digit, TSeverity::Error, layout.lookalikeLine,
-              missing + "в строке " + layout.lookalikeQuote + " вместо «№» стоит " +
-                  Quoted(layout.lookalike) + MarkerFix(fixable));
-    }
-}
-
-void TTaskFileCheck::ReportAfterSection(TCheckSink& sink, const TLevelLayout& layout) const {
-    const auto stray = [&] {
-        Found(sink, layout.digit, TSeverity::Warning, layout.strayLine,
-              "строка " + layout.strayQuote +
-                  " похожа на вопрос, но раздел кончился пустой строкой " +
-                  std::to_string(layout.endLine) + ": ни она, ни вопросы за ней не будут заданы");
-    };
-    bool strayDone = layout.strayLine == 0;
-    for (int line : layout.laterMarkers) {
-        if (!strayDone && layout.strayLine < line) {
-            stray();
-            strayDone = true;
-        }
-        Found(sink, layout.digit, TSeverity::Warning, line,
-              LaterMarkerText(layout.marker, layout.markerLine));
-    }
-    if (!strayDone) {
-        stray();
-    }
 }

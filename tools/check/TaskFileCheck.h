@@ -3,6 +3,7 @@
 #include "CheckSink.h"
 #include "LevelLayout.h"
 #include "SectionCheck.h"
+#include "TaskSource.h"
 
 #include <array>
 #include <filesystem>
@@ -20,9 +21,13 @@ class TTaskReader;
 // stays bounded whatever the file holds.
 class TTaskFileCheck {
 public:
-    // shownFolder: the folder as the teacher named it, empty for the working directory.
-    TTaskFileCheck(std::filesystem::path folder, std::filesystem::path shownFolder,
-                   std::string taskFile, std::string caption, TPictureCheck& pictures);
+    // The file taskFile of folder. shownFolder: the folder as the teacher named it, empty for
+    // the working directory.
+    TTaskFileCheck(const std::filesystem::path& folder, std::filesystem::path shownFolder,
+                   const std::string& taskFile, std::string caption, TPictureCheck& pictures);
+    // The task file read from source, bytes in memory among them, reported as taskFile.
+    TTaskFileCheck(TTaskSource source, std::filesystem::path shownFolder, std::string taskFile,
+                   std::string caption, TPictureCheck& pictures);
 
     void Run(TCheckSink& sink);
 
@@ -40,7 +45,7 @@ private:
     using TWalks = std::array<TLevelWalk, 3>;
 
     // The one pass over the file's lines; returns what its raw bytes tell, seen on the way.
-    TByteFacts ReadLines(TWalks& walks, const std::string& path);
+    TByteFacts ReadLines(TWalks& walks);
     std::unique_ptr<TSectionCheck> SectionCheck(const TLevelLayout& layout,
                                                 TSectionCheck::TEmit emit);
     // The marker's line: the section's check begins, its findings held until the level's end.
@@ -52,21 +57,15 @@ private:
     static TLevelWalk* SteadyWalk(TWalks& walks);
     void Walk(TLevelWalk& walk, int number, const std::string& line, const TTaskReader& reader);
     void Question(TLevelWalk& walk, int number, const std::string& line, const TTaskReader& reader);
-    bool CheckKind(TCheckSink& sink, const std::string& path) const;
     void CheckBytes(TCheckSink& sink, const TByteFacts& bytes) const;
     // The raw bytes' findings, read on their own, when reading the lines failed before the end:
     // they come before the error, as they come before the levels' findings.
-    void CheckBytesOfCutRead(TCheckSink& sink, const std::string& path) const;
-    // How to mend a file that the program cannot read for its encoding or line ends.
-    std::string FixAdvice() const;
+    void CheckBytesOfCutRead(TCheckSink& sink) const;
     void CheckLevel(TCheckSink& sink, const TLevelWalk& walk, const TByteFacts& bytes);
     void CheckSectionAgain(TCheckSink& sink, const TLevelLayout& layout);
-    // fixable: --fix mends a look-alike of the marker.
-    void ReportMissingMarker(TCheckSink& sink, const TLevelLayout& layout, bool fixable) const;
-    void ReportAfterSection(TCheckSink& sink, const TLevelLayout& layout) const;
     std::string Shown(const std::string& path) const;
 
-    std::filesystem::path folder;
+    TTaskSource source;
     std::filesystem::path shownFolder;
     std::string taskFile;
     std::string caption;

@@ -1,5 +1,7 @@
 #include "TaskFileSave.h"
 
+#include "TextPlace.h"
+
 #include <string>
 #include <utility>
 
@@ -9,14 +11,6 @@ bool EndsLine(std::string_view text, std::size_t i) {
     return text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
 }
 
-int LineOf(std::string_view text, std::size_t offset) {
-    int line = 1;
-    for (std::size_t i = 0; i < offset; ++i) {
-        line += EndsLine(text, i) ? 1 : 0;
-    }
-    return line;
-}
-
 } // namespace
 
 TUnencodableText::TUnencodableText(const std::string& message, std::vector<TUnencodable> characters)
@@ -24,17 +18,22 @@ TUnencodableText::TUnencodableText(const std::string& message, std::vector<TUnen
 
 std::string TaskFileBytes(std::string_view text) {
     std::vector<TUnencodable> unencodable;
-    const std::string bytes = TCp1251().Encode(text, unencodable);
+    std::string bytes = TaskFileBytes(text, unencodable);
     if (!unencodable.empty()) {
         const TUnencodable& first = unencodable.front();
         std::string message = "файл не сохранён: в строке " +
-                              std::to_string(LineOf(text, first.offset)) + " " +
+                              std::to_string(PlaceOf(text, first.offset).line) + " " +
                               CannotHold(first.character);
         if (unencodable.size() > 1) {
             message += " (всего таких знаков в тексте: " + std::to_string(unencodable.size()) + ")";
         }
         throw TUnencodableText(message, std::move(unencodable));
     }
+    return bytes;
+}
+
+std::string TaskFileBytes(std::string_view text, std::vector<TUnencodable>& unencodable) {
+    const std::string bytes = TCp1251().Encode(text, unencodable);
     // CR and LF are the same bytes in CP1251.
     std::string ended;
     ended.reserve(bytes.size() + bytes.size() / 8);

@@ -22,6 +22,9 @@ private:
 // CP1251 with CR LF line ends, as the program reads it and as Windows Notepad shows it. Nothing
 // else is changed. Throws TUnencodableText.
 std::string TaskFileBytes(std::string_view text);
+// The same, with every character that CP1251 cannot hold left out and listed in unencodable, for
+// checking text that cannot be saved yet.
+std::string TaskFileBytes(std::string_view text, std::vector<TUnencodable>& unencodable);
 
 // Saves an editor's text as the task file at path, with SaveSafely. Throws TUnencodableText
 // before anything is written, and TSaveError.

@@ -1,16 +1,9 @@
 #include "FolderFindings.h"
 
-#include "quiz/Rules.h"
-#include "quiz/Texts.h"
 #include "tools/check/CheckSink.h"
 #include "tools/check/FolderCheck.h"
 #include "tools/check/PictureCheck.h"
-#include "tools/check/TaskFileCheck.h"
-
-#include <cstdlib>
-#include <fstream>
-#include <stdexcept>
-#include <system_error>
+#include "tools/check/TaskTextCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -44,36 +37,6 @@ private:
     }
 };
 
-std::string CaptionOf(const std::string& taskFile) {
-    for (std::string_view caption : kOperationCaptions) {
-        if (TaskFileFor(std::string(caption)) == taskFile) {
-            return std::string(caption);
-        }
-    }
-    throw std::invalid_argument("no operation reads " + taskFile);
-}
-
-// Where the editor's text is checked as it would be saved, apart from the teacher's own file.
-class TScratchFolder {
-public:
-    TScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tikvara-teacher-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::system_error(errno, std::generic_category(),
-                                    "не удалось создать временную папку для проверки");
-        }
-        path = pattern;
-    }
-    ~TScratchFolder() {
-        std::error_code failed;
-        fs::remove_all(path, failed);
-    }
-    TScratchFolder(const TScratchFolder&) = delete;
-    TScratchFolder& operator=(const TScratchFolder&) = delete;
-
-    fs::path path;
-};
-
 } // namespace
 
 std::vector<TCheckedFile> CheckFolder(const fs::path& folder) {
@@ -84,11 +47,16 @@ std::vector<TCheckedFile> CheckFolder(const fs::path& folder) {
 
 TCheckedFile CheckTaskBytes(const fs::path& folder, const std::string& taskFile,
                             const std::string& bytes) {
-    TScratchFolder scratch;
-    fs::create_directory(scratch.path / kDataFolder);
-    std::ofstream(scratch.path / taskFile, std::ios::binary) << bytes;
     TPictureCheck pictures(folder);
     TCollectingSink sink;
-    TTaskFileCheck(scratch.path, {}, taskFile, CaptionOf(taskFile), pictures).Run(sink);
+    ::CheckTaskBytes(pictures, taskFile, bytes, sink);
+    return std::move(sink.files.front());
+}
+
+TCheckedFile CheckTaskText(const fs::path& folder, const std::string& taskFile,
+                           const std::string& text) {
+    TPictureCheck pictures(folder);
+    TCollectingSink sink;
+    ::CheckTaskText(pictures, taskFile, text, sink);
     return std::move(sink.files.front());
 }

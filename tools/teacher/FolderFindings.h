@@ -25,7 +25,11 @@ struct TCheckedFile {
 // show. folder: the one that holds "ris".
 std::vector<TCheckedFile> CheckFolder(const std::filesystem::path& folder);
 
-// One task file of the folder as it would be with these bytes in place of its own; the pictures
-// are the folder's. taskFile: "ris/slog.plv".
+// One task file of the folder as it would be with these bytes in place of its own, checked in
+// memory; the pictures are the folder's. taskFile: "ris/slog.plv".
 TCheckedFile CheckTaskBytes(const std::filesystem::path& folder, const std::string& taskFile,
                             const std::string& bytes);
+// The same for an editor's UTF-8 text as it would be saved: a character that the file cannot hold
+// is a finding at its line and column among the file's other findings.
+TCheckedFile CheckTaskText(const std::filesystem::path& folder, const std::string& taskFile,
+                           const std::string& text);
