@@ -4,7 +4,6 @@
 #include "quiz/Cp1251.h"
 
 #include <cstdint>
-#include <cstdio>
 
 namespace {
 
@@ -49,12 +48,6 @@ const TAdvice kAdvice[] = {
 
 constexpr std::uint32_t kFullWidthZero = 0xFF10;
 
-std::string Code(std::uint32_t code) {
-    char text[16];
-    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
-    return text;
-}
-
 } // namespace
 
 std::string CannotHold(const std::string& character) {
@@ -73,14 +66,14 @@ std::string CannotHold(const std::string& character) {
     }
     const bool hidden = advice != nullptr && advice->name != nullptr;
     std::string text =
-        hidden ? "невидимого символа " + Quoted(advice->name) : "символа " + Quoted(character);
-    text += " (" + Code(code) + ") нет в CP1251: ";
+        hidden ? "невидимый знак " + Quoted(advice->name) : "знак " + Quoted(character);
+    text += " программа не прочтёт: ";
     if (!instead.empty()) {
         return text + "напишите вместо него " + Quoted(instead);
     }
     if (hidden) {
         return text + "уберите его";
     }
-    return text + "замените его тем, что есть в CP1251: русскими или латинскими буквами, цифрами, "
-                  "знаками «+», «-», «*», «:», «=»";
+    return text + "замените его русскими или латинскими буквами, цифрами, знаками «+», «-», «*», "
+                  "«:», «=»";
 }

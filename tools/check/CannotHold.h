@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-// What a teacher reads about a character that CP1251 cannot hold: the character, or its name when
-// it cannot be seen, its code, and what to write instead, as in "символа «×» (U+00D7) нет в CP1251:
-// напишите вместо него «*»".
+// What a teacher reads about a character that CP1251 cannot hold, in the teacher's words: the
+// character, or its name when it cannot be seen, and what to write instead, as in "знак «×»
+// программа не прочтёт: напишите вместо него «*»".
 std::string CannotHold(const std::string& character);

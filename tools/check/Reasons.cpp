@@ -4,7 +4,6 @@
 #include "quiz/Parsing.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -27,15 +26,14 @@ std::string InvisibleName(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (text.compare(i, 2, "\u00A0") == 0) {
-            return "неразрывный пробел (U+00A0)";
+            return "неразрывный пробел";
         }
         if (text.compare(i, 2, "\u00AD") == 0) {
-            return "мягкий перенос (U+00AD)";
+            return "мягкий перенос";
         }
         if (byte < 0x20 || byte == 0x7F) {
-            char code[8];
-            std::snprintf(code, sizeof code, "U+%04X", byte);
-            return std::string("управляющий символ (") + code + ")";
+            // Quoted shows it by its picture, ␁, as the report shows it in the line.
+            return "управляющий знак " + Quoted(text.substr(i, 1));
         }
     }
     return "";

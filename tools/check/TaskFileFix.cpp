@@ -190,14 +190,17 @@ TTaskFileFix FixTaskFile(std::string_view bytes) {
     if (marked || (!TCp1251::IsAscii(body) && TCp1251::IsUtf8(body))) {
         if (!TCp1251::IsUtf8(body)) {
             result.unfixed.push_back(
-                {0, "файл начинается с метки порядка байтов UTF-8, но дальше в нём не UTF-8, и "
-                    "неясно, как его перекодировать: сохраните его в CP1251"});
+                {0, "файл начинается как файл в кодировке UTF-8, но дальше в нём другая кодировка, "
+                    "и неясно, какие в нём буквы: пересохраните его в редакторе в кодировке "
+                    "«Кириллица (Windows)» (в Блокноте — «ANSI»)"});
             return result;
         }
         text = body;
-        fileFixes.push_back({0, std::string("файл был сохранён в UTF-8") +
-                                    (marked ? " с меткой порядка байтов" : "") +
-                                    ", а программа читает CP1251: перекодирован в CP1251"});
+        fileFixes.push_back(
+            {0, std::string("файл был сохранён не в той кодировке, которую читает программа (в "
+                            "UTF-8") +
+                    (marked ? " с невидимой меткой в начале" : "") +
+                    "): пересохранён в её кодировке"});
     } else {
         text = TCp1251().Decode(bytes);
     }
@@ -210,8 +213,10 @@ TTaskFileFix FixTaskFile(std::string_view bytes) {
             }
         }
         text = std::move(ended);
-        fileFixes.push_back({0, "строки кончались одним CR, без LF, и программа читала весь файл "
-                                "как одну строку: концы строк заменены на CR LF"});
+        fileFixes.push_back({0,
+                             "концы строк были записаны так, как их писали старые компьютеры Mac, "
+                             "и программа читала весь файл как одну строку: концы строк "
+                             "записаны заново, как в Windows"});
     }
     std::vector<TFix> lineFixes;
     const std::vector<TTaskLine> lines = TLineFixer(lineFixes).Run(SplitTaskLines(text));
@@ -228,7 +233,7 @@ TTaskFileFix FixTaskFile(std::string_view bytes) {
         }
         result.unfixed.push_back(
             {TaskLineAt(lines, character.offset),
-             CannotHold(character.character) + "; пока он в файле, файл не перекодирован"});
+             CannotHold(character.character) + "; пока он в файле, файл не исправлен"});
     }
     if (!result.unfixed.empty()) {
         return result;

@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 const std::string kFixable = "№1\r\n1 + 1 =\r\n";
 const std::string kFixed = "\xB9"
                            "1\r\n1+ 1=\r\n";
-const std::string kConverted = "ris/slog.plv: исправлено: файл был сохранён в UTF-8, а программа "
-                               "читает CP1251: перекодирован в CP1251";
+const std::string kConverted = "ris/slog.plv: исправлено: файл был сохранён не в той кодировке, "
+                               "которую читает программа (в UTF-8): пересохранён в её кодировке";
 const std::string kSaved =
     "ris/slog.plv: сохранён исправленным, прежний файл — в versions/ris/slog.plv/";
 
@@ -120,8 +120,8 @@ TEST(FolderFixTest, SaysWhatCouldNotBeSaved) {
                                 "»: это ссылка на другой файл, а заменяется только обычный файл";
     EXPECT_EQ(files[0].error, unsaved);
     EXPECT_EQ(Printed(files).substr(0, Printed(files).find('\n')),
-              "ris/slog.plv: не сохранено: файл был сохранён в UTF-8, а программа читает CP1251: "
-              "перекодирован в CP1251");
+              "ris/slog.plv: не сохранено: файл был сохранён не в той кодировке, которую читает "
+              "программа (в UTF-8): пересохранён в её кодировке");
     EXPECT_TRUE(
         Printed(files).ends_with("ris/slog.plv: исправления не сохранены: " + unsaved + "\n"));
     EXPECT_EQ(Read(folder.Path() / "shared.plv"), kFixable);

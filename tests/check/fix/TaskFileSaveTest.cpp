@@ -71,9 +71,8 @@ TEST_F(TSafeSaveTest, TextThatCp1251CannotHoldIsNotSaved) {
         SaveTaskFile(Ris() / "umnog.plv", text);
         ADD_FAILURE() << "saved";
     } catch (const TUnencodableText& error) {
-        EXPECT_STREQ(error.what(), "файл не сохранён: в строке 3 символа «×» (U+00D7) нет в "
-                                   "CP1251: напишите вместо него «*» (всего таких знаков в "
-                                   "тексте: 3)");
+        EXPECT_STREQ(error.what(), "файл не сохранён: в строке 3 знак «×» программа не прочтёт: "
+                                   "напишите вместо него «*» (всего таких знаков в тексте: 3)");
         std::vector<std::string> where;
         for (const TUnencodable& character : error.Characters()) {
             where.push_back(text.substr(character.offset, character.character.size()));
