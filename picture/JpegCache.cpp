@@ -4,6 +4,23 @@
 
 #include <algorithm>
 
+std::shared_ptr<const TImage> TShownFile::Find(const TPictureRect& wanted) const {
+    for (const auto& [rect, image] : parts) {
+        if (rect == wanted) {
+            return image;
+        }
+    }
+    return nullptr;
+}
+
+std::size_t TShownFile::Bytes() const {
+    std::size_t bytes = 0;
+    for (const auto& part : parts) {
+        bytes += part.second->pixels.size();
+    }
+    return bytes;
+}
+
 TJpegCache& TJpegCache::Instance() {
     // A cache of its own for each thread: what one thread decoded is never shared with another
     // that may be decoding it at the same time.
@@ -11,28 +28,47 @@ TJpegCache& TJpegCache::Instance() {
     return instance;
 }
 
-std::shared_ptr<const TJpegSource> TJpegCache::Find(const TFileStamp& stamp) {
-    const auto found = std::find_if(kept.begin(), kept.end(),
+std::shared_ptr<TShownFile> TJpegCache::Shown(const TFileStamp& stamp) {
+    const auto found = std::find_if(shown.begin(), shown.end(),
                                     [&](const auto& entry) { return entry.first == stamp; });
-    if (found == kept.end()) {
+    if (found == shown.end()) {
         return nullptr;
     }
-    std::rotate(kept.begin(), found, found + 1);
-    return kept.front().second;
+    std::rotate(shown.begin(), found, found + 1);
+    return shown.front().second;
 }
 
-void TJpegCache::Keep(const TFileStamp& stamp, std::shared_ptr<const TJpegSource> source) {
+std::shared_ptr<TShownFile> TJpegCache::Remember(const TFileStamp& stamp, int width, int height) {
     // A file of the same device and inode has changed since it was kept.
-    std::erase_if(kept, [&](const auto& entry) {
+    std::erase_if(shown, [&](const auto& entry) {
         return entry.first.device == stamp.device && entry.first.inode == stamp.inode;
     });
-    kept.insert(kept.begin(), {stamp, std::move(source)});
-    std::int64_t bytes = 0;
-    for (std::size_t i = 1; i < kept.size(); ++i) {
-        bytes += static_cast<std::int64_t>(kept[i].second->ByteCount());
-        if (i == kMostFiles || bytes > kMostBytes) {
-            kept.resize(i);
+    auto entry = std::make_shared<TShownFile>();
+    entry->width = width;
+    entry->height = height;
+    shown.insert(shown.begin(), {stamp, entry});
+    Trim();
+    return entry;
+}
+
+void TJpegCache::Trim() {
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        bytes += shown[i].second->Bytes();
+        if (i == kMostFiles || (i > 0 && bytes > kMostPartBytes)) {
+            shown.resize(i);
             return;
         }
     }
 }
+
+std::shared_ptr<const TJpegSource> TJpegCache::Source(const TFileStamp& stamp) const {
+    return source && sourceStamp == stamp ? source : nullptr;
+}
+
+void TJpegCache::KeepSource(const TFileStamp& stamp, std::shared_ptr<const TJpegSource> kept) {
+    sourceStamp = stamp;
+    source = std::move(kept);
+}
+
+void TJpegCache::DropSource() { source.reset(); }

@@ -1,33 +1,61 @@
 #pragma once
-#include "picture/PictureFile.h"
+#include "file/FileStamp.h"
+#include "picture/Picture.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 class TJpegSource;
 
-// The pictures of the last few files read, by their stamps: a board's cells load one file after
-// another, and every Ok press loads the placeholder again, which is then neither read nor
-// decoded again while its file stays as it was.
+// What the cells showed of a picture file of one stamp: its size, the parts that they asked for,
+// and why its parts are refused, if they are; and its bytes while a picture still holds them.
+struct TShownFile {
+    int width = 0;
+    int height = 0;
+    std::vector<std::pair<TPictureRect, std::shared_ptr<const TImage>>> parts; // newest last
+    std::string refusal;
+    std::weak_ptr<const TJpegSource> source;
+
+    std::shared_ptr<const TImage> Find(const TPictureRect& wanted) const;
+    std::size_t Bytes() const;
+};
+
+// What the program keeps of the picture files that it has shown, by their stamps: of each file
+// what its cells showed, so that a file unchanged is neither read nor decoded again however many
+// others were shown in between, and the bytes of the newest file only, for the other parts that
+// the rest of a board's cells ask for next. A board's cells load one file after another, and
+// every Ok press loads the placeholder again.
 class TJpegCache {
 public:
     // The calling thread's.
     static TJpegCache& Instance();
 
-    // The source last read from a file of this stamp, if it is still kept.
-    std::shared_ptr<const TJpegSource> Find(const TFileStamp& stamp);
-    void Keep(const TFileStamp& stamp, std::shared_ptr<const TJpegSource> source);
+    // What was kept of a file of this stamp; null when nothing is.
+    std::shared_ptr<TShownFile> Shown(const TFileStamp& stamp);
+    // A new entry for a file of this stamp, in place of any of an older version of the file.
+    std::shared_ptr<TShownFile> Remember(const TFileStamp& stamp, int width, int height);
+    // Bounds the parts kept, once a part has been added to an entry.
+    void Trim();
 
-    std::size_t Size() const { return kept.size(); }
+    // The newest file's source, when it is of this stamp.
+    std::shared_ptr<const TJpegSource> Source(const TFileStamp& stamp) const;
+    void KeepSource(const TFileStamp& stamp, std::shared_ptr<const TJpegSource> source);
+    // Lets go of the newest file's bytes, before another file is read.
+    void DropSource();
 
-    // A question's picture and the placeholder are in use at a time; the rest is room for a
-    // teacher's few pictures that repeat.
-    static constexpr std::size_t kMostFiles = 4;
-    // The files kept besides the newest hold no more bytes than one file may have.
-    static constexpr std::int64_t kMostBytes = TPictureFile::kMostBytes;
+    std::size_t Size() const { return shown.size(); }
+
+    // Far more files than a run shows between two showings of one picture; each holds a few
+    // cell-sized parts of some kilobytes.
+    static constexpr std::size_t kMostFiles = 256;
+    static constexpr std::size_t kMostPartBytes = std::size_t{8} << 20;
 
 private:
-    std::vector<std::pair<TFileStamp, std::shared_ptr<const TJpegSource>>> kept; // newest first
+    std::vector<std::pair<TFileStamp, std::shared_ptr<TShownFile>>> shown; // newest first
+    TFileStamp sourceStamp;
+    std::shared_ptr<const TJpegSource> source;
 };

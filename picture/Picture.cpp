@@ -6,32 +6,117 @@
 
 #include <utility>
 
-TPicture::TPicture(std::shared_ptr<const TJpegSource> source) : source(std::move(source)) {}
+// A picture file's state: what the cache keeps of the file's stamp, and its bytes, read again
+// only when a part not kept is asked for. A picture compiled in has its source only.
+struct TPicture::TState {
+    std::string path;
+    TFileStamp stamp;
+    std::shared_ptr<TShownFile> shown;
+    std::shared_ptr<const TJpegSource> source;
+
+    const TJpegSource& Source();
+};
+
+namespace {
+
+// The file read and its header checked, the cache's newest source let go of first, so that no
+// more than one file's bytes are in memory at a time.
+std::shared_ptr<const TJpegSource> ReadSource(const TPictureFile& file) {
+    TJpegCache& cache = TJpegCache::Instance();
+    cache.DropSource();
+    auto source = std::make_shared<const TJpegSource>(file.ReadAll());
+    cache.KeepSource(file.Stamp(), source);
+    return source;
+}
+
+} // namespace
+
+// A file changed since it was loaded is taken as it is now, under its new stamp.
+const TJpegSource& TPicture::TState::Source() {
+    if (!source) {
+        const TPictureFile file(path);
+        source = ReadSource(file);
+        if (!(file.Stamp() == stamp)) {
+            stamp = file.Stamp();
+            shown = TJpegCache::Instance().Remember(stamp, source->Width(), source->Height());
+        }
+        shown->source = source;
+    }
+    return *source;
+}
+
+TPicture::TPicture(std::shared_ptr<TState> state) : state(std::move(state)) {}
 
 TPicture TPicture::Load(const std::string& path) {
     const TPictureFile file(path);
     TJpegCache& cache = TJpegCache::Instance();
-    if (auto known = cache.Find(file.Stamp())) {
-        return TPicture(std::move(known));
+    auto state = std::make_shared<TState>();
+    state->path = path;
+    state->stamp = file.Stamp();
+    state->shown = cache.Shown(file.Stamp());
+    if (state->shown) {
+        state->source = state->shown->source.lock();
     }
-    auto source = std::make_shared<const TJpegSource>(file.ReadAll());
-    cache.Keep(file.Stamp(), source);
-    return TPicture(std::move(source));
+    if (!state->source) {
+        state->source = cache.Source(file.Stamp());
+    }
+    if (!state->shown) {
+        state->source = ReadSource(file);
+        state->shown =
+            cache.Remember(file.Stamp(), state->source->Width(), state->source->Height());
+        state->shown->source = state->source;
+    }
+    return TPicture(std::move(state));
 }
 
 TPicture TPicture::FromBytes(const std::vector<std::uint8_t>& bytes) {
-    return TPicture(std::make_shared<const TJpegSource>(bytes));
+    auto state = std::make_shared<TState>();
+    state->source = std::make_shared<const TJpegSource>(bytes);
+    return TPicture(std::move(state));
 }
 
-int TPicture::Width() const { return source->Width(); }
+int TPicture::Width() const { return state->shown ? state->shown->width : state->source->Width(); }
 
-int TPicture::Height() const { return source->Height(); }
+int TPicture::Height() const {
+    return state->shown ? state->shown->height : state->source->Height();
+}
 
-std::shared_ptr<const TImage> TPicture::Image() const { return source->Image(); }
+std::shared_ptr<const TImage> TPicture::Image() const { return state->Source().Image(); }
 
-std::shared_ptr<const TImage> TPicture::ImageNotKept() const { return source->ImageNotKept(); }
+std::shared_ptr<const TImage> TPicture::ImageNotKept() const {
+    return state->Source().ImageNotKept();
+}
 
-std::shared_ptr<const TImage> TPicture::Part(TPictureRect part) const { return source->Part(part); }
+std::shared_ptr<const TImage> TPicture::Part(TPictureRect part) const {
+    TShownFile* shown = state->shown.get();
+    if (!shown) {
+        return state->source->Part(part);
+    }
+    if (!shown->refusal.empty()) {
+        throw TPictureError(shown->refusal);
+    }
+    if (auto held = shown->Find(part)) {
+        return held;
+    }
+    const TJpegSource& source = state->Source();
+    // The source may have taken the file's new version.
+    shown = state->shown.get();
+    std::shared_ptr<const TImage> image;
+    try {
+        image = source.Part(part);
+    } catch (const TPictureError& error) {
+        shown->refusal = error.what();
+        throw;
+    }
+    // A board's cells ask for two parts, the first cell centring its picture.
+    constexpr std::size_t kMostParts = 4;
+    if (shown->parts.size() == kMostParts) {
+        shown->parts.erase(shown->parts.begin());
+    }
+    shown->parts.emplace_back(part, image);
+    TJpegCache::Instance().Trim();
+    return image;
+}
 
 std::string TPicture::TooManyScansMessage() {
     return "JPEG error: more than " + std::to_string(kMostScans) + " scans";

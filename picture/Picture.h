@@ -46,8 +46,8 @@ class TPicture {
 public:
     // Throws TPictureError: "Cannot open file \"<absolute path>\". <reason>" for a file that
     // cannot be opened or read, is no regular file or is longer than TPictureFile::kMostBytes,
-    // or "JPEG error #N" when the header is not valid. A file unchanged since it was last read
-    // (the same file, size and modification time) is not read again.
+    // or "JPEG error #N" when the header is not valid. A file unchanged since it was last shown
+    // (the same file, size and modification time) is not read again for the parts shown of it.
     static TPicture Load(const std::string& path);
     // For pictures compiled into the program; throws TPictureError like Load.
     static TPicture FromBytes(const std::vector<std::uint8_t>& bytes);
@@ -89,6 +89,7 @@ public:
     static long DecodeCount();
 
 private:
-    explicit TPicture(std::shared_ptr<const TJpegSource> source);
-    std::shared_ptr<const TJpegSource> source;
+    struct TState;
+    explicit TPicture(std::shared_ptr<TState> state);
+    std::shared_ptr<TState> state; // shared by the copies
 };

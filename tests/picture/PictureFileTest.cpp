@@ -142,6 +142,31 @@ TEST_F(PictureFile, AFileLoadedEveryOtherTimeIsReadAndDecodedOnce) {
     EXPECT_EQ(TPicture::DecodeCount(), before + 4);
 }
 
+// What the cells showed of a file is kept, not the file's bytes: shown again after many other
+// files, a file unchanged is neither read nor decoded, and a part not shown before is decoded
+// from the file as it is then.
+TEST_F(PictureFile, KeepsWhatWasShownOfAFileNotItsBytes) {
+    const std::vector<std::uint8_t> baseline = BytesOf(kFixtures + "/baseline.jpg");
+    WriteBytes(At("shown.jpg"), baseline);
+    const auto shown = TPicture::Load(At("shown.jpg")).Part({0, 0, 41, 41});
+    const std::timespec read = Modified(At("shown.jpg"));
+    for (int file = 0; file < 20; ++file) {
+        WriteBytes(At(std::to_string(file) + ".jpg"), baseline);
+        TPicture::Load(At(std::to_string(file) + ".jpg")).Part({0, 0, 41, 41});
+    }
+    // Grey bytes of the same length under the same stamp: only a read would see them.
+    std::vector<std::uint8_t> grey = BytesOf(kFixtures + "/gray.jpg");
+    grey.resize(baseline.size());
+    WriteBytes(At("shown.jpg"), grey);
+    SetModified(At("shown.jpg"), read);
+    const long before = TPicture::DecodeCount();
+    EXPECT_EQ(TPicture::Load(At("shown.jpg")).Part({0, 0, 41, 41}), shown);
+    EXPECT_EQ(TPicture::DecodeCount(), before);
+    const auto other = TPicture::Load(At("shown.jpg")).Part({1, 1, 30, 20});
+    EXPECT_EQ(TPicture::DecodeCount(), before + 1);
+    EXPECT_EQ(other->format, TImage::TFormat::Indexed8) << "decoded from the bytes there now";
+}
+
 TEST_F(PictureFile, KeepsTheLastFewFilesOnly) {
     const std::vector<std::uint8_t> baseline = BytesOf(kFixtures + "/baseline.jpg");
     for (std::size_t file = 0; file <= TJpegCache::kMostFiles; ++file) {
