@@ -51,13 +51,32 @@ check_teacher() {
     local desktop=$root/share/applications/org.example.tikvara-teacher.desktop
     desktop-file-validate "$desktop" >&2 || fail "desktop-file-validate rejects the teacher's entry"
     expect_key "$desktop" Name "Тиквара: задания"
-    expect_key "$desktop" Exec "$prefix/bin/tikvara-teacher"
+    expect_key "$desktop" Exec "$prefix/bin/tikvara-teacher %f"
+    expect_key "$desktop" MimeType "application/x-tikvara-pack;"
     expect_key "$desktop" Categories "Education;Math;"
+    check_pack_type "$root"
     local guide
     for guide in teacher-guide.ru.md teacher-guide.en.md; do
         cmp "$source/doc/$guide" "$root/share/doc/tikvara/$guide" >&2 ||
             fail "share/doc/tikvara/$guide differs from doc/$guide"
     done
+}
+
+# The lesson packs' type, as the MIME database reads it: a zip, known by its name.
+check_pack_type() {
+    local root=$1 mime=$tmp/mime
+    mkdir -p "$mime/packages"
+    cp "$root/share/mime/packages/org.example.tikvara.xml" "$mime/packages/" ||
+        fail "share/mime/packages/org.example.tikvara.xml is missing"
+    local said
+    # Run as the folders it searches hold it, so that it says nothing of the search path.
+    said=$(XDG_DATA_HOME="$tmp" update-mime-database "$mime" 2>&1) ||
+        fail "update-mime-database failed: $said"
+    [[ -z $said ]] || fail "update-mime-database warns: $said"
+    grep -q '<sub-class-of type="application/zip"/>' "$mime/application/x-tikvara-pack.xml" ||
+        fail "the pack type is no zip to the MIME database"
+    grep -qx 'application/x-tikvara-pack:\*\.tikvara\.zip' "$mime/globs" ||
+        fail "the pack type has no glob *.tikvara.zip"
 }
 
 # The installed window, started as from the menu by a new user, makes the lessons folder from the

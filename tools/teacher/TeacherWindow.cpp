@@ -5,6 +5,7 @@
 #include "LessonsModel.h"
 #include "MakerDialog.h"
 #include "OverviewPage.h"
+#include "PackActions.h"
 #include "PicturesModel.h"
 #include "PicturesPage.h"
 #include "TaskEditor.h"
@@ -163,6 +164,10 @@ void TTeacherWindow::AddActions(QToolBar* tools) {
     });
     add(QStringLiteral("Составить вопросы…"), QKeySequence(Qt::CTRL | Qt::Key_M),
         [this] { MakeQuestionsIn(*this); });
+    add(QStringLiteral("Отправить уроки…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+        [this] { SendLessons(*this); });
+    add(QStringLiteral("Взять уроки…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
+        [this] { TakeLessons(*this); });
     add(QStringLiteral("Справка"), QKeySequence::HelpContents, [this] { ShowHelp(); });
 }
 

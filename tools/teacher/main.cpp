@@ -1,7 +1,9 @@
-// tikvara-teacher [FOLDER]: the teacher's window on FOLDER, the one that holds "ris", or by
-// default on the user's lessons folder, which the first start makes from the installed samples.
+// tikvara-teacher [FOLDER | PACK]: the teacher's window on FOLDER, the one that holds "ris", or by
+// default on the user's lessons folder, which the first start makes from the installed samples; a
+// lesson pack PACK is offered to be taken into that folder.
 
 #include "LessonsFolder.h"
+#include "PackActions.h"
 #include "QtTranslations.h"
 #include "TeacherWindow.h"
 #include "qtshared/ErrorBox.h"
@@ -14,6 +16,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTimer>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
@@ -48,14 +51,19 @@ int main(int argc, char** argv) {
     InstallQtTranslations();
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 2) {
-        TErrorBox::Show(QStringLiteral("Использование: tikvara-teacher [ПАПКА]"));
+        TErrorBox::Show(QStringLiteral("Использование: tikvara-teacher [ПАПКА | ПАКЕТ]"));
         return 2;
+    }
+    // A lesson pack opened from the file manager is taken into the user's own lessons.
+    QString pack;
+    if (arguments.size() == 2 && QFileInfo(arguments[1]).isFile()) {
+        pack = arguments[1];
     }
     TTeacherWindow window(ProgramPath());
     // Paths as the bytes they are, so that a folder whose name is no UTF-8 is found.
     std::filesystem::path folder;
     QString made;
-    if (arguments.size() == 2) {
+    if (arguments.size() == 2 && pack.isEmpty()) {
         folder = argv[1];
     } else {
         // Without a lessons folder of its own the teacher can still look at the samples.
@@ -85,6 +93,10 @@ int main(int argc, char** argv) {
     window.show();
     if (!made.isEmpty()) {
         window.statusBar()->showMessage(made);
+    }
+    if (!pack.isEmpty()) {
+        QTimer::singleShot(0, &window,
+                           [&] { TErrorBox::Guard([&] { TakeLessons(window, pack); }); });
     }
     return application.exec();
 }
