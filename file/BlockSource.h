@@ -20,6 +20,8 @@ public:
     void Open(std::string_view bytes) noexcept;
     void Close() noexcept;
     bool IsOpen() const { return file.IsOpen() || inMemory; }
+    // The file read, closed for bytes in memory.
+    const TRegularFile& File() const { return file; }
     // When it was opened.
     std::int64_t Size() const { return inMemory ? static_cast<std::int64_t>(bytes.size()) : size; }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "file/FileError.h"
 #include "file/RegularFile.h"
 
 #include <cstddef>

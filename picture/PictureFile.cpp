@@ -7,9 +7,10 @@
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 
-TPictureFile::TPictureFile(const std::string& path) : path(path), file(path) {
+TPictureFile::TPictureFile(const std::string& path) : path(path) {
+    TRegularFile file(path);
     if (!file.IsOpen()) {
         if (file.Error() != 0) {
             Refuse(std::strerror(file.Error()));
@@ -19,6 +20,7 @@ TPictureFile::TPictureFile(const std::string& path) : path(path), file(path) {
     if (file.Size() > kMostBytes) {
         Refuse(std::strerror(EFBIG));
     }
+    source.Open(std::move(file));
 }
 
 // Plain system calls: a board loads its picture once per cell, and stdio's own buffer,
@@ -27,7 +29,7 @@ TPictureFile::TPictureFile(const std::string& path) : path(path), file(path) {
 // system may give less than asked for in the middle, so reading goes on until the file's size is
 // in, and past it only while the file goes on, up to one block past the limit.
 std::vector<std::uint8_t> TPictureFile::ReadAll() const {
-    const auto known = static_cast<std::size_t>(file.Size());
+    const auto known = static_cast<std::size_t>(source.Size());
     const auto most = static_cast<std::size_t>(kMostBytes);
     // A file of the kernel's such as /proc/self/pagemap says that it is empty, and takes reads of
     // whole words only: past its first block such a file is read in whole blocks.
@@ -41,12 +43,10 @@ std::vector<std::uint8_t> TPictureFile::ReadAll() const {
         if (size == bytes.size()) {
             bytes.resize(std::min(2 * size, most + kBlock));
         }
-        const ssize_t got = ::read(file.Descriptor(), bytes.data() + size, bytes.size() - size);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t got =
+            source.Read(reinterpret_cast<char*>(bytes.data() + size), bytes.size() - size);
         if (got < 0) {
-            Refuse(std::strerror(errno));
+            Refuse(std::strerror(static_cast<int>(-got)));
         }
         size += static_cast<std::size_t>(got);
         if (got == 0 || (size == known && size < bytes.size())) {

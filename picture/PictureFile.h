@@ -1,5 +1,5 @@
 #pragma once
-#include "file/RegularFile.h"
+#include "file/BlockSource.h"
 
 #include <cstdint>
 #include <string>
@@ -20,7 +20,7 @@ public:
     TPictureFile(const TPictureFile&) = delete;
     TPictureFile& operator=(const TPictureFile&) = delete;
 
-    const TFileStamp& Stamp() const { return file.Stamp(); }
+    const TFileStamp& Stamp() const { return source.File().Stamp(); }
     // The file's bytes. Reads at most kMostBytes and one block of them, and throws like the
     // constructor when the file has grown past kMostBytes since it was opened.
     std::vector<std::uint8_t> ReadAll() const;
@@ -29,5 +29,6 @@ private:
     [[noreturn]] void Refuse(const char* reason) const;
 
     std::string path;
-    TRegularFile file;
+    // Reading moves its position, which is no part of what the file is.
+    mutable TBlockSource source;
 };

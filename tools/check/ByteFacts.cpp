@@ -1,14 +1,12 @@
 #include "ByteFacts.h"
 
 #include "ByteScan.h"
-#include "file/RegularFile.h"
+#include "file/BlockSource.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <memory>
-#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -17,34 +15,31 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 } // namespace
 
 TByteFacts ScanBytes(const std::string& path) {
-    const TRegularFile regular(path);
+    TRegularFile regular(path);
     if (!regular.IsOpen()) {
         return {};
     }
-    const int file = regular.Descriptor();
-    const off_t fileSize = static_cast<off_t>(regular.Size());
+    TBlockSource source;
+    source.Open(std::move(regular));
+    return ScanBytes(source);
+}
+
+TByteFacts ScanBytes(TBlockSource& source) {
+    const std::int64_t size = source.Size();
     const auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
     TByteScan scan;
     constexpr char kZero = 0;
     // Only as far as the size the file had when it was opened, as the reader reads it.
-    for (off_t at = 0; at < fileSize;) {
+    for (std::int64_t at = 0; at < size;) {
         // A hole of a sparse file reads as zero bytes, which no fact is about but the one byte
         // that follows a CR or a Ctrl-Z: it is passed over unread.
-        off_t data = ::lseek(file, at, SEEK_DATA);
-        if (data < 0 && errno == ENXIO) {
-            data = fileSize;
-        }
-        if (data > at) {
+        if (const std::int64_t data = source.SkipHole(at); data > at) {
             scan.Feed(&kZero, 1);
             at = data;
             continue;
         }
-        const std::size_t wanted =
-            static_cast<std::size_t>(std::min<off_t>(fileSize - at, kBlockSize));
-        const ssize_t got = ::pread(file, block.get(), wanted, at);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(size - at, kBlockSize));
+        const ssize_t got = source.ReadAt(block.get(), wanted, at);
         if (got <= 0) {
             break;
         }

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+class TBlockSource;
+
 // What the raw bytes of a task file tell that its lines, as the program reads them, no longer
 // show: the encoding it was saved in and its line ends. Lines here are physical lines, counted by
 // LF from 1; 0 means not seen.
@@ -15,3 +17,5 @@ struct TByteFacts {
 // takes the facts from the reader's blocks, see TByteScan). All zero when the file cannot be read:
 // the reader reports that with the program's own words.
 TByteFacts ScanBytes(const std::string& path);
+// The same over a source that is open, a file's or bytes in memory, from its first byte.
+TByteFacts ScanBytes(TBlockSource& source);

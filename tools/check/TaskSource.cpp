@@ -1,10 +1,10 @@
 #include "TaskSource.h"
 
 #include "ByteScan.h"
+#include "FolderFix.h"
+#include "file/WholeFile.h"
 #include "quiz/TaskReader.h"
 
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 TTaskSource::TTaskSource(std::string path) : path(std::move(path)) {}
@@ -43,6 +43,11 @@ std::string TTaskSource::Bytes() const {
     if (bytes) {
         return std::string(*bytes);
     }
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Through the file unit, so that a FIFO put in the file's place since the check began cannot
+    // hang it; no larger than --fix would take.
+    try {
+        return ReadWholeFile(path, kLargestFixedFile);
+    } catch (const TFileError&) {
+        return {};
+    }
 }

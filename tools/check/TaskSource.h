@@ -23,7 +23,7 @@ public:
     void Open(TTaskReader& reader) const;
     // What the raw bytes tell, read on their own.
     TByteFacts ScanBytes() const;
-    // The whole file; empty for one that cannot be read.
+    // The whole file, up to kLargestFixedFile; empty for one that cannot be read or is longer.
     std::string Bytes() const;
 
 private:
