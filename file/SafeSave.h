@@ -11,13 +11,13 @@ struct TSaveOptions {
     TVersionReason reason = TVersionReason::Save;
     // Runs once the new bytes and the version are written and flushed, before the rename, where
     // a failure must leave everything as it was: a seam for the tests.
-    std::function<void()> beforeRename;
+    std::function<void()> beforeRename{};
     // false for a file that is no lesson but the program's own, such as a draft of one, whose
     // older bytes nobody needs again.
     bool keepVersion = true;
     // The lessons folder whose writers' lock the save holds, for a file outside its ris; empty
     // for the one TVersions::LessonsOf finds.
-    std::filesystem::path lessons;
+    std::filesystem::path lessons{};
 };
 
 // Replaces the file at path with bytes so that whoever reads it, and whatever stops the save,
