@@ -77,6 +77,11 @@ private slots:
         QCOMPARE(editor.Text()->toPlainText(), before);
     }
 
+    void TheWindowSaysWhoseLessonsItHasOpen() {
+        QCOMPARE(window->windowTitle(), QStringLiteral("Тиквара: задания — уроки из папки"));
+        QVERIFY(!window->Editor(kSubtraction)->Text()->isReadOnly());
+    }
+
     void ARangeTooNarrowChangesNothing() {
         TTaskEditor& editor = *window->Editor(kSubtraction);
         const QString before = editor.Text()->toPlainText();

@@ -9,6 +9,7 @@
 #include "PicturesModel.h"
 #include "PicturesPage.h"
 #include "TaskEditor.h"
+#include "WhoseLessons.h"
 #include "file/SafeSave.h"
 #include "qtshared/ErrorBox.h"
 #include "quiz/Rules.h"
@@ -178,6 +179,7 @@ void TTeacherWindow::OpenFolder(const QString& newFolder) {
 void TTeacherWindow::OpenFolder(const std::filesystem::path& newFolder) {
     model->Open(newFolder);
     statusBar()->showMessage(QStringLiteral("Папка: ") + QDir::toNativeSeparators(Folder()));
+    ShowWhoseLessons(*this);
 }
 
 QString TTeacherWindow::Folder() const { return model->ShownFolder(); }

@@ -6,6 +6,7 @@
 #include "PackActions.h"
 #include "QtTranslations.h"
 #include "TeacherWindow.h"
+#include "WhoseLessons.h"
 #include "qtshared/ErrorBox.h"
 #include "tools/lessons/ClassLessons.h"
 #include "tools/lessons/PackCommand.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     if (arguments.size() == 2 && QFileInfo(arguments[1]).isFile()) {
         pack = arguments[1];
     }
+    SetSamplesFolder(QFile::encodeName(SamplesFolder()).toStdString());
     TTeacherWindow window(ProgramPath());
     // Paths as the bytes they are, so that a folder whose name is no UTF-8 is found.
     std::filesystem::path folder;
