@@ -54,11 +54,13 @@ QString Joined(const QStringList& pieces) {
 
 } // namespace
 
-TAnnouncer::TAnnouncer(QWidget& window) : QObject(&window) {
+TAnnouncer::TAnnouncer(QWidget& window) : QWidget(&window) {
     [[maybe_unused]] static const bool installed =
         (QAccessible::installFactory(NoticeInterface), true);
+    setGeometry(0, 0, 0, 0);
+    hide();
     for (TNotice*& notice : notices) {
-        notice = new TNotice(&window);
+        notice = new TNotice(this);
     }
 }
 

@@ -1,10 +1,9 @@
 #pragma once
-#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <array>
 
-class QWidget;
 class TNotice;
 
 // Tells a screen reader what the child needs to hear and the window only shows: the question, the
@@ -14,8 +13,10 @@ class TNotice;
 // news is a hidden notification of the window, named by the news and shown. A screen reader
 // reads the name when it comes to the event, which may be after the next piece: so the pieces
 // take turns among eight notifications, each keeping its text until its turn comes again. What
-// one user event changes is told as one piece, when its handler is done.
-class TAnnouncer : public QObject {
+// one user event changes is told as one piece, when its handler is done. The announcer itself is
+// a hidden widget of the window, the notices its children: one hidden sibling of the window's
+// controls costs their repaints less than eight.
+class TAnnouncer : public QWidget {
 public:
     explicit TAnnouncer(QWidget& window); // owned by the window
 

@@ -31,10 +31,13 @@ TFrameHints::TFrameHints(QWidget& window) : QObject(&window), window(window) {
     window.installEventFilter(this);
 }
 
-// The show event comes once the native window exists and before it is mapped.
+// The first show event comes once the native window exists and before it is mapped. Qt writes
+// its hints when it makes the native window, which it keeps while the window is hidden: once is
+// enough, and the filter would otherwise see every event of the window.
 bool TFrameHints::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &window && event->type() == QEvent::Show) {
         Write();
+        window.removeEventFilter(this);
     }
     return QObject::eventFilter(watched, event);
 }

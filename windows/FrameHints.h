@@ -9,7 +9,7 @@ class QWidget;
 // command (Alt+F4) still reaches the program's close check. From Qt's window flags no such hints
 // can be had: without a close button's flag Qt leaves the decorations out of its hints, and a
 // manager then draws all of them; with it Qt adds the window menu. So the hints are written here
-// whenever the window is about to be shown, after Qt has written its own. A manager that ties
+// when the window is first about to be shown, after Qt has written its own. A manager that ties
 // its close button to the close function, as openbox does, still shows that button.
 class TFrameHints : public QObject {
 public:
