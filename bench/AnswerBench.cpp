@@ -163,19 +163,22 @@ void Answer(benchmark::State& state) {
     }
 }
 
-void Tap(benchmark::State& state) {
+// A tap by the pointer or, with the tile focused, by the keyboard's Space.
+void Tap(benchmark::State& state, void (TPlayedWindow::*tap)(int)) {
     played->Start();
+    (played.get()->*tap)(26); // the keyboard's focus moves to the tile once, outside the timing
+    played->Repaint();
     long n = 0;
     for (auto _ : state) {
         const bool watched = n++ % kWatchedEvery == 0;
-        if (Repainted(state, watched, [] { played->Tap(26); }) != (watched ? 1 : 0)) {
+        if (Repainted(state, watched, [tap] { (played.get()->*tap)(26); }) != (watched ? 1 : 0)) {
             state.SkipWithError("the tile was not repainted");
             break;
         }
     }
     if (!played->Errors().isEmpty()) {
         state.SkipWithError(played->Errors().front().toStdString().c_str());
-    } else if (played->Form().Quiz().State().TapCount != static_cast<int>(state.iterations())) {
+    } else if (played->Form().Quiz().State().TapCount != static_cast<int>(state.iterations()) + 1) {
         state.SkipWithError("the taps were not counted");
     }
 }
@@ -198,7 +201,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Answer/OkPress", Answer)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Tap/Floor", TapFloor)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Tap/QtFloor", TapQtFloor)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Tap/Tap", Tap)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Tap/Tap", Tap, &TPlayedWindow::Tap)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Tap/Key", Tap, &TPlayedWindow::KeyTap)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     played.reset();

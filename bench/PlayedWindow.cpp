@@ -9,6 +9,7 @@
 #include "qtshared/ErrorBox.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -58,6 +59,17 @@ void TPlayedWindow::Start() {
 void TPlayedWindow::PressOk() { Click(okButton); }
 
 void TPlayedWindow::Tap(int cell) { Click(cellWidgets.at(cell)); }
+
+void TPlayedWindow::KeyTap(int cell) {
+    QWidget* tile = cellWidgets.at(cell);
+    if (!tile->hasFocus()) {
+        tile->setFocus(Qt::TabFocusReason);
+    }
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(tile, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(tile, &release);
+}
 
 void TPlayedWindow::Click(QWidget* widget) {
     const QPointF inside(widget->width() / 2.0, widget->height() / 2.0);

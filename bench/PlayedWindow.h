@@ -30,6 +30,8 @@ public:
     void Start(); // "Сложение", "1 уровень", "Старт", then the repaint
     void PressOk();
     void Tap(int cell); // cell: 25..48
+    // A press of Space on the tile, which is given the keyboard's focus first if it lacks it.
+    void KeyTap(int cell);
     // Delivers the repaint. While counting, returns the cells (Image1..Image48) painted since the
     // last call, by themselves or by the boards that paint them; otherwise 0.
     int Repaint();
