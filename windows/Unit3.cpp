@@ -36,6 +36,34 @@ bool ExitQuestion() {
     return box.clickedButton() == yes;
 }
 
+// A screen reader's voice reads "7-4=" as "семь четыре равно" and "3*2=" as "три звезда два
+// равно" (espeak-ng's Russian voice): a question is told with its signs in words.
+QString SpokenExpression(const QString& expression) {
+    QString spoken;
+    for (const QChar c : expression) {
+        switch (c.unicode()) {
+        case '+':
+            spoken += QStringLiteral(" плюс ");
+            break;
+        case '-':
+            spoken += QStringLiteral(" минус ");
+            break;
+        case '*':
+            spoken += QStringLiteral(" умножить на ");
+            break;
+        case ':':
+            spoken += QStringLiteral(" разделить на ");
+            break;
+        case '=':
+            spoken += QStringLiteral(" равно ");
+            break;
+        default:
+            spoken += c;
+        }
+    }
+    return spoken.simplified();
+}
+
 } // namespace
 
 TForm3::TForm3(TForm1& titleWindow) : titleWindow(titleWindow) {
@@ -124,15 +152,16 @@ void TForm3::SetPanelText(TPanel panel, const std::string& text) {
                           text != kPictureMissing;
     const QString caption = QString::fromStdString(text);
     if (TAnnouncer::Listening()) {
-        Announce(panel, caption);
+        Announce(panel, fromFile ? SpokenExpression(WithVisibleNuls(caption)) : caption);
     }
     panels.at(static_cast<std::size_t>(panel))
         ->SetCaption(caption, fromFile ? TCaptionPanel::TFit::Cut : TCaptionPanel::TFit::Shrink);
 }
 
 // The question, the messages, the praise or consolation, the counts and the mark, whole, each
-// time they are set, the same question or word as before too. The operation's name is what the
-// child just chose in the menu, and the sign is read with the question.
+// time they are set, the same question or word as before too; the question as spoken. The
+// operation's name is what the child just chose in the menu, and the sign is read with the
+// question.
 void TForm3::Announce(TPanel panel, const QString& text) {
     switch (panel) {
     case TPanel::Panel1:

@@ -175,6 +175,13 @@ def descendants(accessible):
             yield from descendants(child)
 
 
+def spoken(expression):
+    """A question as the program tells it to a screen reader, its signs in words."""
+    words = {"+": " плюс ", "-": " минус ", "*": " умножить на ", ":": " разделить на ",
+             "=": " равно "}
+    return " ".join("".join(words.get(c, c) for c in expression).split())
+
+
 def script_name(accessible):
     """The object name of a control of the program, the description of its action
     "tikvara-name"; None for anything else."""
@@ -246,11 +253,11 @@ def play(reader, program):
         tile = cell >= 25
         check(("Press" in reader.actions(accessible)) == tile,
               "Image%d offers %s" % (cell, reader.actions(accessible)))
-    for name, spoken in (("Image1", "первое число, картинка 1"),
+    for name, heard_as in (("Image1", "первое число, картинка 1"),
                          ("Image24", "второе число, картинка 12"), ("Image25", "плитка 1"),
                          ("Image32", "плитка 5"), ("Image48", "плитка 24"), ("BitBtn1", "Ok"),
                          ("N5", "Старт"), ("N1", "Сложение")):
-        check(found[name].name == spoken, "%s is named %r" % (name, found[name].name))
+        check(found[name].name == heard_as, "%s is named %r" % (name, found[name].name))
     described = [name for name, node in found.items() if node.description]
     check(not described, "described to the screen reader: %s" % described)
     ok = found["BitBtn1"]
@@ -277,11 +284,11 @@ def play(reader, program):
     praise = found["Panel6"].name
     check(praise, "no word of praise")
     following = found["Panel5"].name
-    told = "%s Верно 1. %s" % (praise, following)
+    told = "%s Верно 1. %s" % (praise, spoken(following))
     wait_for(lambda: told in reader.notifications(), 5,
              "Ok was not told as %r: %s" % (told, reader.notifications()))
     heard = reader.notifications()
-    one_question = ["Неверно 0. Верно 0. %s" % question] + \
+    one_question = ["Неверно 0. Верно 0. %s" % spoken(question)] + \
         [str(count) for count in range(1, answer + 1)] + [told]
     check(heard == one_question, "during one question the listener heard %s, not %s" %
           (heard, one_question))
@@ -290,7 +297,8 @@ def play(reader, program):
     reader.act(ok, "Press")  # no tile tapped: a wrong answer
     becomes(found["Panel8"], "Неверно 1")
     check(found["Panel7"].name == "Верно 1", "a wrong answer changed the right count")
-    wait_for(lambda: reader.notifications()[-1].endswith("Неверно 1. %s" % found["Panel5"].name),
+    wait_for(lambda: reader.notifications()[-1].endswith(
+        "Неверно 1. %s" % spoken(found["Panel5"].name)),
              5, "the wrong answer was not told: %s" % reader.notifications()[-1:])
 
     reader.act(found["N6"], "Press")

@@ -83,7 +83,8 @@ def play(display, reader, keys):
     wait_for(lambda: marked(display, work, menu_height, 25), 5, "the focus left the tiles")
 
     heard = reader.notifications()
-    expected = [r"Неверно 0\. Верно 0\. 2\+1=", "1", "2", "3", PRAISE + r" Верно 1\. 1\+1=", "1",
+    expected = [r"Неверно 0\. Верно 0\. 2 плюс 1 равно", "1", "2", "3",
+                PRAISE + r" Верно 1\. 1 плюс 1 равно", "1",
                 CONSOLATION + r"[.!]? ?Неверно 1\. Твоя оценка 6"]
     check(len(heard) == len(expected) and
           all(re.fullmatch(pattern, text) for pattern, text in zip(expected, heard)),
