@@ -14,16 +14,18 @@ struct TEvent {
     std::string text;
     TLevelSummary summary;
     int column = 0;
+    std::string picture;
 };
 
 class TRecordingSink : public TCheckSink {
 public:
     void FileStarted(const std::string& path, const std::string&) override { file = path; }
     void LevelStarted(const TLevelSummary& level) override {
-        events.push_back({file, 'L', 0, {}, level});
+        events.push_back({file, 'L', 0, {}, level, 0, {}});
     }
     void Found(const TFinding& finding) override {
-        events.push_back({file, finding.level, finding.line, finding.text, {}, finding.column});
+        events.push_back(
+            {file, finding.level, finding.line, finding.text, {}, finding.column, finding.picture});
     }
     void FileDone(bool) override {}
 

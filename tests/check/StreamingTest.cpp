@@ -87,8 +87,9 @@ TEST(Checker, SaysMissingPicturesOfQuestionsInARowOnce) {
     EXPECT_EQ(level[1].text, "картинка ris/1.jpg не открывается: на первом и втором вопросах "
                              "ребёнок увидит ошибку «JPEG error #53»");
     EXPECT_EQ(level[2].line, 4);
-    EXPECT_EQ(level[2].text, "нет картинок ris/2.jpg–2999.jpg: вместо вопросов в строках "
-                             "4–3001 ребёнок увидит «Графический файл не найден!»");
+    EXPECT_EQ(level[2].text, "уровень длиннее своих картинок: в нём 3000 вопросов, а картинки "
+                             "кончаются на 1.jpg; нет картинок ris/2.jpg–2999.jpg: вместо вопросов "
+                             "в строках 4–3001 ребёнок увидит «Графический файл не найден!»");
 }
 
 TEST(Checker, SaysALineOverTheReadersLimitAsTheProgramShowsItAndQuotesItCut) {

@@ -1,6 +1,7 @@
 #include "FolderCheck.h"
 
 #include "CheckSink.h"
+#include "LongestLevel.h"
 #include "PictureCheck.h"
 #include "Quoting.h"
 #include "TaskFileCheck.h"
@@ -58,11 +59,13 @@ void TFolderCheck::Run(TCheckSink& sink) const {
         return;
     }
     TPictureCheck pictures(folder);
+    TLongestLevel levels(sink);
     for (std::string_view operation : kOperationCaptions) {
         const std::string caption(operation);
         const std::optional<std::string> taskFile = TaskFileFor(caption);
-        TTaskFileCheck(folder, shownFolder, *taskFile, caption, pictures).Run(sink);
+        TTaskFileCheck(folder, shownFolder, *taskFile, caption, pictures).Run(levels);
     }
+    levels.ReportUnreached(pictures, shown);
     sink.FileStarted(shown(kPlaceholderFile), "заглушка между вопросами");
     const TPictureCheck::TState& state = pictures.Check(kPlaceholderFile);
     const std::string notBlanked = "между вопросами доски не очищаются, и у следующего вопроса "

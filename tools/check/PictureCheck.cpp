@@ -58,6 +58,7 @@ TPictureCheck::TPictureCheck(std::filesystem::path folder) : folder(std::move(fo
         if (number && extension == ".jpg") {
             numbered.resize(std::max(numbered.size(), *number + 1));
             numbered[*number] = true;
+            numbers.push_back(static_cast<std::int32_t>(*number));
         } else if (number) {
             // The listing's order is the file system's: the smallest name is the same every time.
             auto [other, added] = otherNames.emplace(*number, path);
@@ -70,13 +71,19 @@ TPictureCheck::TPictureCheck(std::filesystem::path folder) : folder(std::move(fo
     listed = !failed;
     if (failed) {
         names.clear();
+        numbers.clear();
     }
+    std::sort(numbers.begin(), numbers.end());
     // Numbers have at most nine digits, so the one past them fits.
     std::size_t past = numbered.size();
     if (!otherNames.empty()) {
         past = std::max(past, otherNames.rbegin()->first + 1);
     }
     noneFrom = static_cast<std::int32_t>(past);
+}
+
+std::vector<std::int32_t> TPictureCheck::NumberedFrom(std::int32_t first) const {
+    return {std::lower_bound(numbers.begin(), numbers.end(), first), numbers.end()};
 }
 
 TPictureCheck::TState& TPictureCheck::Check(const std::string& picture) {

@@ -41,6 +41,10 @@ public:
     // question past the last picture of a long level asks, answered at once.
     bool NoneFrom(std::int32_t number) const { return listed && number >= noneFrom; }
 
+    // The numbers n of the listing's "ris/<n>.jpg" from `first` on, ascending: the pictures that
+    // a level of enough questions would show.
+    std::vector<std::int32_t> NumberedFrom(std::int32_t first) const;
+
     // TState::error of a picture that took more memory to load than there was.
     static constexpr const char* kOutOfMemory = "не хватило памяти";
 
@@ -49,6 +53,7 @@ private:
     bool listed = false;
     std::unordered_set<std::string> names;         // the data folder's entries, "ris/3.jpg"
     std::vector<bool> numbered;                    // [n]: "ris/<n>.jpg" is listed
+    std::vector<std::int32_t> numbers;             // the same n, ascending
     std::map<std::size_t, std::string> otherNames; // n: the first "ris/<n>.JPG", "ris/<n>.png"…
     std::int32_t noneFrom = 0; // past the largest n of `numbered` and `otherNames`
     std::map<std::string, TState> seen;

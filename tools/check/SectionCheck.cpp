@@ -1,5 +1,6 @@
 #include "SectionCheck.h"
 
+#include "Counting.h"
 #include "PictureCheck.h"
 #include "Quoting.h"
 #include "Reasons.h"
@@ -91,13 +92,13 @@ TSectionCheck::TSectionCheck(TPlace place, TPictureCheck& pictures, TShown shown
       caption(std::move(place.caption)), operationSign(std::move(place.operationSign)),
       pictures(pictures), shown(std::move(shown)), emit(std::move(emit)) {}
 
-void TSectionCheck::Add(TSeverity severity, int line, std::string text) {
+void TSectionCheck::Add(TSeverity severity, int line, std::string text, std::string picture) {
     // Whatever waits for the questions after it is certain once a later line has a finding.
     if (firstPicturePending && questions > 1) {
         ReportFirstPicture();
     }
     ReportMissingRun();
-    emit(severity, line, std::move(text));
+    emit(severity, line, std::move(text), std::move(picture));
 }
 
 void TSectionCheck::QuestionOfAnyKind(int number, const std::string& line, bool cut,
@@ -172,7 +173,7 @@ void TSectionCheck::End(bool atEndOfFile) {
     if (firstPicturePending) {
         ReportFirstPicture();
     }
-    ReportMissingRun();
+    ReportMissingRun(true);
     if (questions > 0) {
         return;
     }
@@ -180,7 +181,8 @@ void TSectionCheck::End(bool atEndOfFile) {
     emit(TSeverity::Error, markerLine,
          std::string("в разделе нет вопросов: ") +
              (atEndOfFile ? "метка — последняя строка файла" : "сразу за меткой пустая строка") +
-             "; после «Старт» ребёнок увидит " + Quoted(message));
+             "; после «Старт» ребёнок увидит " + Quoted(message),
+         "");
 }
 
 inline void TSectionCheck::CheckOperands(int number, const std::string& line) {
@@ -306,9 +308,9 @@ void TSectionCheck::ReportPicture(int question, int line) {
     const auto say = [&](TSeverity severity, const std::string& text) {
         // The first question's finding is itself what Add would flush first.
         if (question == 1) {
-            emit(severity, line, text);
+            emit(severity, line, text, picture);
         } else {
-            Add(severity, line, text);
+            Add(severity, line, text, picture);
         }
     };
     std::string instead = "вместо ";
@@ -399,21 +401,29 @@ std::string TSectionCheck::MissingText(int question, const std::string& name,
     return text + "; " + instead;
 }
 
-void TSectionCheck::ReportMissingRun() {
+void TSectionCheck::ReportMissingRun(bool atEnd) {
     if (missingFrom == 0) {
         return;
     }
     const int from = std::exchange(missingFrom, 0);
     const int lineFrom = firstLine + from - 1;
+    // The run goes to the level's last question and no picture of a later number is there.
+    std::string longer;
+    if (atEnd && missingTo == questions && pictures.NoneFrom(from - 1)) {
+        longer = "уровень длиннее своих картинок: в нём " + QuestionCount(questions) +
+                 ", а картинки кончаются на " + std::to_string(from - 2) + ".jpg; ";
+    }
     if (from == missingTo) {
         emit(TSeverity::Error, lineFrom,
-             "нет картинки " + shown(PictureOf(from)) + ": вместо этого вопроса ребёнок увидит " +
-                 Quoted(kPictureMissing));
+             longer + "нет картинки " + shown(PictureOf(from)) +
+                 ": вместо этого вопроса ребёнок увидит " + Quoted(kPictureMissing),
+             PictureOf(from));
         return;
     }
     emit(TSeverity::Error, lineFrom,
-         "нет картинок " + shown(PictureOf(from)) + "–" + std::to_string(missingTo - 1) +
+         longer + "нет картинок " + shown(PictureOf(from)) + "–" + std::to_string(missingTo - 1) +
              ".jpg: вместо вопросов в строках " + std::to_string(lineFrom) + "–" +
              std::to_string(firstLine + missingTo - 1) + " ребёнок увидит " +
-             Quoted(kPictureMissing));
+             Quoted(kPictureMissing),
+         PictureOf(from));
 }

@@ -21,7 +21,9 @@ std::string LaterMarkerText(const std::string& marker, int markerLine);
 // picture. Findings go out in line order as soon as they are certain.
 class TSectionCheck {
 public:
-    using TEmit = std::function<void(TSeverity severity, int line, std::string text)>;
+    // picture: the picture the finding is about, "ris/3.jpg"; empty for none.
+    using TEmit =
+        std::function<void(TSeverity severity, int line, std::string text, std::string picture)>;
     // Picture paths as the teacher reads them.
     using TShown = std::function<std::string(const std::string& picture)>;
 
@@ -54,7 +56,7 @@ public:
 private:
     bool QuietQuickQuestion(const std::string& line) const;
     void QuestionOfAnyKind(int number, const std::string& line, bool cut, std::size_t lineLimit);
-    void Add(TSeverity severity, int line, std::string text);
+    void Add(TSeverity severity, int line, std::string text, std::string picture = {});
     // The first two questions, and a line that may be the marker again: what the section's
     // opening tells.
     void CheckOpening(int number, const std::string& line);
@@ -75,7 +77,9 @@ private:
     void ReportLooks(const TPictureCheck::TState& state, const std::string& name,
                      const TSay& say) const;
     std::string MissingText(int question, const std::string& name, const std::string& instead);
-    void ReportMissingRun();
+    // atEnd: at the end of the section, where a run up to its last question tells that the level
+    // is longer than its pictures.
+    void ReportMissingRun(bool atEnd = false);
 
     std::string marker;
     int markerLine;

@@ -208,13 +208,15 @@ void TTaskFileCheck::DropFindings(TLevelWalk& walk) {
 }
 
 void TTaskFileCheck::StartSection(TLevelWalk& walk) {
-    walk.section = SectionCheck(walk.layout, [&walk](TSeverity severity, int at, std::string text) {
-        if (walk.found.size() < kBufferedFindings) {
-            walk.found.push_back({severity, walk.layout.digit, at, std::move(text)});
-        } else {
-            walk.overflowed = true;
-        }
-    });
+    walk.section = SectionCheck(
+        walk.layout, [&walk](TSeverity severity, int at, std::string text, std::string picture) {
+            if (walk.found.size() < kBufferedFindings) {
+                walk.found.push_back(
+                    {severity, walk.layout.digit, at, std::move(text), 0, std::move(picture)});
+            } else {
+                walk.overflowed = true;
+            }
+        });
 }
 
 void TTaskFileCheck::CheckBytes(TCheckSink& sink, const TByteFacts& bytes) const {
@@ -246,8 +248,9 @@ void TTaskFileCheck::CheckLevel(TCheckSink& sink, const TLevelWalk& walk, const 
 void TTaskFileCheck::CheckSectionAgain(TCheckSink& sink, const TLevelLayout& layout) {
     const char digit = layout.digit;
     const std::unique_ptr<TSectionCheck> section =
-        SectionCheck(layout, [&sink, digit](TSeverity severity, int line, std::string text) {
-            Found(sink, digit, severity, line, std::move(text));
+        SectionCheck(layout, [&sink, digit](TSeverity severity, int line, std::string text,
+                                            std::string picture) {
+            sink.Found({severity, digit, line, std::move(text), 0, std::move(picture)});
         });
     TTaskReader reader;
     source.Open(reader);

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -58,6 +59,11 @@ TEST(FixedFolderTest, ChecksCleanAndPlaysToTwelve) {
     TTempFolder folder;
     CopyInto(fs::path(CHECK_FIXTURES) / "base", folder.Path());
     CopyInto(fs::path(FIX_FIXTURES) / "fixable", folder.Path());
+    // What the case takes out of the clean folder, as run-case.sh does: a picture past its levels.
+    std::ifstream remove(fs::path(FIX_FIXTURES) / "fixable/remove");
+    for (std::string path; std::getline(remove, path);) {
+        fs::remove_all(folder.Path() / path);
+    }
     fs::remove_all(folder.Path() / "fixed");
 
     ASSERT_EQ(RunChecker("--fix --quiet"), 0);
