@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 #include <cerrno>
 #include <cstdlib>
@@ -302,6 +303,38 @@ private slots:
         const QModelIndex placeholder = pictures.index(pictures.rowCount() - 1, 0);
         QCOMPARE(placeholder.data(TPicturesModel::kPictureRole).toString(),
                  QString("ris/icon.jpg"));
+    }
+
+    // Every save keeps what it replaces; a version is shown and brought back, and the text it
+    // replaces is kept too.
+    void theHistoryShowsAndBringsBackEveryVersion() {
+        TLessonsModel model;
+        model.Open(Folder());
+        model.SetText(kAddition, "№1\n4+4=8\n");
+        model.Save(kAddition);
+        model.SetText(kAddition, "№1\n5+5=10\n");
+        model.Save(kAddition);
+        const QStandardItemModel& history = *model.History(kAddition);
+        QCOMPARE(history.rowCount(), 2);
+        QVERIFY2(history.index(0, 0).data().toString().endsWith("— сохранение"),
+                 qPrintable(history.index(0, 0).data().toString()));
+        const QString first = history.index(1, 0).data(TLessonsModel::kVersionRole).toString();
+        QCOMPARE(model.VersionText(first), QString("№1\n1+1=2\n2+1=3\n"));
+        model.SetText(kAddition, "№1\nтолько набрано\n");
+        model.BringBack(kAddition, first);
+        QCOMPARE(Read(Path(kAdditionFile)), kGood);
+        QCOMPARE(model.Text(kAddition), QString("№1\n1+1=2\n2+1=3\n"));
+        QVERIFY(!model.IsModified(kAddition));
+        const auto kept = Versions(kAdditionFile);
+        QCOMPARE(kept.size(), 4u);
+        QVERIFY(kept[0] == std::make_pair(std::string("\xB9"
+                                                      "1\r\n5+5=10\r\n"),
+                                          TVersionReason::Restore));
+        QVERIFY(kept[1] == std::make_pair(std::string("\xB9"
+                                                      "1\r\n\xF2\xEE\xEB\xFC\xEA\xEE "
+                                                      "\xED\xE0\xE1\xF0\xE0\xED\xEE\r\n"),
+                                          TVersionReason::Discard));
+        QCOMPARE(history.rowCount(), 4);
     }
 
     // A folder whose name is no UTF-8 is read and saved by the bytes of its name.

@@ -16,8 +16,10 @@
 #include "tools/check/TaskFileSave.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileSystemWatcher>
+#include <QStandardItemModel>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -67,6 +69,7 @@ TLessonsModel::TLessonsModel(QObject* parent)
         document.taskFile = *TaskFileFor(caption);
         document.read = std::make_shared<TTaskDocument>();
         document.findings = new TFindingsModel(this);
+        document.history = new QStandardItemModel(this);
         document.generation = std::make_shared<std::atomic<std::uint64_t>>(0);
         document.checkTimer = new QTimer(this);
         document.checkTimer->setSingleShot(true);
@@ -168,6 +171,7 @@ void TLessonsModel::Read(int index) {
                                         "␀ (NUL) и сохраняются как были. ");
     }
     SetModified(index, false);
+    ShowHistory(index);
     if (document.editable) {
         try {
             const std::string draft = ReadWholeFile(DraftOf(index).string(), kLargestEdited);
@@ -398,6 +402,7 @@ void TLessonsModel::SaveBytes(int index, bool overChanged) {
     document.shown = document.read->Text();
     SetModified(index, false);
     RemoveDraft(index);
+    ShowHistory(index);
     if (!same) {
         emit TextReplaced(index);
     }
@@ -406,22 +411,74 @@ void TLessonsModel::SaveBytes(int index, bool overChanged) {
     emit Saved(index);
 }
 
-void TLessonsModel::Reload(int index) {
+void TLessonsModel::KeepTyped(int index) {
     TDocument& document = documents.at(index);
-    if (document.modified) {
-        std::vector<TUnencodable> unencodable;
-        std::string bytes = document.read->BytesFor(document.shown, unencodable);
-        // Text that CP1251 cannot hold is kept whole, as UTF-8, which the window reads too.
-        if (!unencodable.empty()) {
-            bytes = document.shown;
-        }
-        const TWritersLock lock(folder);
-        TVersions(folder).Keep(PathOf(index), bytes, TVersionReason::Discard);
-        RemoveDraft(index);
+    if (!document.modified) {
+        return;
     }
+    std::vector<TUnencodable> unencodable;
+    std::string bytes = document.read->BytesFor(document.shown, unencodable);
+    // Text that CP1251 cannot hold is kept whole, as UTF-8, which the window reads too.
+    if (!unencodable.empty()) {
+        bytes = document.shown;
+    }
+    const TWritersLock lock(folder);
+    TVersions(folder).Keep(PathOf(index), bytes, TVersionReason::Discard);
+    RemoveDraft(index);
+}
+
+void TLessonsModel::Reload(int index) {
+    KeepTyped(index);
     Read(index);
     emit TextReplaced(index);
     Check(index);
+}
+
+QStandardItemModel* TLessonsModel::History(int document) const {
+    return documents.at(document).history;
+}
+
+void TLessonsModel::ShowHistory(int index) {
+    QStandardItemModel& history = *documents.at(index).history;
+    history.clear();
+    std::vector<TVersion> versions;
+    try {
+        versions = TVersions(folder).List(PathOf(index));
+    } catch (const std::exception&) {
+        // No history to show; the versions' folder says why when a save needs it.
+    }
+    const QLocale russian(QLocale::Russian);
+    for (const TVersion& version : versions) {
+        const QDateTime when = QDateTime::fromSecsSinceEpoch(version.replaced.tv_sec);
+        auto* row = new QStandardItem(
+            russian.toString(when, QStringLiteral("d MMMM yyyy, HH:mm:ss")) +
+            QStringLiteral(" — ") + QString::fromStdString(ReasonWords(version.reason)));
+        row->setEditable(false);
+        row->setData(FromPath(version.path), kVersionRole);
+        history.appendRow(row);
+    }
+}
+
+QString TLessonsModel::VersionText(const QString& version) const {
+    TVersion kept;
+    kept.path = QFile::encodeName(version).toStdString();
+    return QString::fromStdString(TTaskDocument(TVersions::Read(kept)).Text());
+}
+
+void TLessonsModel::BringBack(int index, const QString& version) {
+    const fs::path path = QFile::encodeName(version).toStdString();
+    for (const TVersion& kept : TVersions(folder).List(PathOf(index))) {
+        if (kept.path == path) {
+            KeepTyped(index);
+            TVersions(folder).Restore(PathOf(index), kept);
+            Read(index);
+            emit TextReplaced(index);
+            Check(index);
+            CheckFolder();
+            return;
+        }
+    }
+    throw TFileError("этой версии файла " + documents.at(index).taskFile + " больше нет");
 }
 
 void TLessonsModel::TakeDraft(int index) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QFileSystemWatcher;
+class QStandardItemModel;
 class TFindingsModel;
 class TPicturesModel;
 
@@ -83,6 +84,15 @@ public:
     // The folder's findings as the overview and the pictures page read them.
     const std::vector<TCheckedFile>& CheckedFolder() const { return checkedFolder; }
     TPicturesModel* Pictures() const { return pictures; }
+    // The versions kept of a task file, newest first, as rows "2 января 09:30:15 — сохранение"
+    // whose kVersionRole is the version's own file.
+    QStandardItemModel* History(int document) const;
+    static constexpr int kVersionRole = Qt::UserRole;
+    // The text of a version as the editor would show it.
+    QString VersionText(const QString& version) const;
+    // Brings a version back as the task file; the file it replaces is kept as a version too, and
+    // so is the text typed and not saved.
+    void BringBack(int document, const QString& version);
     // The thumbnails made so far, by picture file ("ris/3.jpg").
     const std::map<std::string, TThumbnail>& Thumbnails() const { return thumbnails; }
     // Makes the thumbnails of these pictures on a thread of its own, those of files changed since
@@ -142,6 +152,7 @@ private:
         TFileStamp noticed; // of a change on disk the teacher was told of
         std::optional<QString> draft;
         TFindingsModel* findings = nullptr;
+        QStandardItemModel* history = nullptr;
         QTimer* checkTimer = nullptr;
         QTimer* draftTimer = nullptr;
         std::shared_ptr<std::atomic<std::uint64_t>> generation;
@@ -151,6 +162,8 @@ private:
     void Unreadable(int document, const std::string& why);
     void Check(int document);
     void WriteDraft(int document);
+    void KeepTyped(int document);
+    void ShowHistory(int document);
     void RemoveDraft(int document);
     void SaveBytes(int document, bool overChanged);
     void SetModified(int document, bool modified);

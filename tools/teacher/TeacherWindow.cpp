@@ -2,6 +2,7 @@
 
 #include "CellPicture.h"
 #include "FolderFindings.h"
+#include "HistoryPage.h"
 #include "LessonsModel.h"
 #include "MakerDialog.h"
 #include "OverviewPage.h"
@@ -96,7 +97,7 @@ void ShowReport(QWidget* parent, const QString& report) {
 TTeacherWindow::TTeacherWindow(QString programPath)
     : programPath(std::move(programPath)), model(new TLessonsModel(this)), tabs(new QTabWidget),
       overview(new TOverviewPage(this, *model)), picturesPage(new TPicturesPage(this, *model)),
-      help(new QTextBrowser) {
+      history(new THistoryPage(this, *model)), help(new QTextBrowser) {
     setObjectName(QStringLiteral("TeacherWindow"));
     setWindowTitle(QStringLiteral("Тиквара: задания"));
     resize(1000, 700);
@@ -121,6 +122,7 @@ TTeacherWindow::TTeacherWindow(QString programPath)
     connect(model, &TLessonsModel::Problem, this,
             [this](const QString& message) { statusBar()->showMessage(message); });
     tabs->addTab(picturesPage, QStringLiteral("Картинки"));
+    tabs->addTab(history, QStringLiteral("История"));
     InitGuide();
     help->setOpenExternalLinks(true);
     QFile guide(QStringLiteral(":/teacher-guide.ru.md"));
@@ -134,6 +136,9 @@ TTeacherWindow::TTeacherWindow(QString programPath)
         [this](const QString& taskFile, int line) { ShowFinding(taskFile, line); });
     overview->SetPictureHandler(
         [this](const QString& file) { TErrorBox::Guard([&] { ChoosePicture(file); }); });
+    history->SetBringBackHandler([this](int document, const QString& version) {
+        TErrorBox::Guard([&] { BringBack(document, version); });
+    });
     picturesPage->SetPutHandler(
         [this](int question) { TErrorBox::Guard([&] { ChoosePictureFor(question); }); });
 }
@@ -203,6 +208,13 @@ void TTeacherWindow::Save(int document) {
             model->Reload(document);
         }
     }
+}
+
+void TTeacherWindow::BringBack(int document, const QString& version) {
+    editors.at(document)->Sync();
+    model->BringBack(document, version);
+    tabs->setCurrentWidget(editors.at(document));
+    statusBar()->showMessage(QStringLiteral("Версия возвращена; прежний текст файла — в истории."));
 }
 
 void TTeacherWindow::OfferDraft(int document) {

@@ -9,6 +9,7 @@
 class QTabWidget;
 class QTextBrowser;
 class QToolBar;
+class THistoryPage;
 class TLessonsModel;
 class TOverviewPage;
 class TPicturesPage;
@@ -35,6 +36,8 @@ public:
     void TryIt() const;
     // Saves a task file, asking whose text to keep when the file changed on disk.
     void Save(int document);
+    // Brings a version of a task file back, and shows the file.
+    void BringBack(int document, const QString& version);
 
     // How the window asks the teacher: the question, the buttons' words, the index of the one
     // chosen, -1 for none. A message box unless the tests answer.
@@ -44,6 +47,7 @@ public:
     TLessonsModel& Model() const { return *model; }
     TOverviewPage* Overview() const { return overview; }
     TPicturesPage* PicturesPage() const { return picturesPage; }
+    THistoryPage* History() const { return history; }
     TTaskEditor* Editor(int operation) const { return editors.at(operation); } // menu order
     QTabWidget* Tabs() const { return tabs; }
     QTextBrowser* Help() const { return help; }
@@ -68,6 +72,7 @@ private:
     QTabWidget* tabs;
     TOverviewPage* overview;
     TPicturesPage* picturesPage;
+    THistoryPage* history;
     std::array<TTaskEditor*, 4> editors{};
     QTextBrowser* help;
     TAsk ask;
