@@ -2,6 +2,7 @@
 
 #include "picture/JpegScans.h"
 #include "picture/Picture.h"
+#include "picture/PictureFile.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -76,6 +77,91 @@ void WatchScans(j_common_ptr cinfo) {
     }
 }
 
+// Where libjpeg reads a picture from: its bytes in memory, or its file a block at a time.
+struct TInput {
+    const std::uint8_t* data;
+    std::size_t size;
+    const TPictureFile* file; // when set, the bytes are the file's
+};
+
+constexpr std::size_t kFileBlock = 64 << 10;
+
+// libjpeg's source manager for a file, read at its own offset. A plain struct, since it lives in
+// the frame of a function that calls setjmp.
+struct TFileInput {
+    jpeg_source_mgr manager; // first: libjpeg hands back a pointer to it
+    const TPictureFile* file;
+    std::int64_t at;
+    std::int64_t left; // a file that goes on past the most that a picture may have ends there
+    JOCTET block[kFileBlock];
+};
+
+void StartFile(j_decompress_ptr) {}
+
+void EndFile(j_decompress_ptr) {}
+
+// At the end of the file, or at an error reading it, the decoder gets an end marker, as from
+// bytes in memory that end: it shows the picture as far as it came and fills in the rest.
+boolean FillFromFile(j_decompress_ptr cinfo) {
+    auto* input = reinterpret_cast<TFileInput*>(cinfo->src);
+    ssize_t got = 0;
+    if (input->left > 0) {
+        got = input->file->ReadAt(
+            input->block, static_cast<std::size_t>(std::min<std::int64_t>(input->left, kFileBlock)),
+            input->at);
+    }
+    if (got <= 0) {
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        input->block[0] = 0xFF;
+        input->block[1] = JPEG_EOI;
+        got = 2;
+    } else {
+        input->at += got;
+        input->left -= got;
+    }
+    input->manager.next_input_byte = input->block;
+    input->manager.bytes_in_buffer = static_cast<std::size_t>(got);
+    return TRUE;
+}
+
+void SkipInFile(j_decompress_ptr cinfo, long count) {
+    auto* input = reinterpret_cast<TFileInput*>(cinfo->src);
+    if (count <= 0) {
+        return;
+    }
+    const auto skipped = static_cast<std::size_t>(count);
+    if (skipped <= input->manager.bytes_in_buffer) {
+        input->manager.next_input_byte += skipped;
+        input->manager.bytes_in_buffer -= skipped;
+        return;
+    }
+    const auto beyond = static_cast<std::int64_t>(skipped - input->manager.bytes_in_buffer);
+    input->at += beyond;
+    input->left -= beyond;
+    input->manager.bytes_in_buffer = 0;
+}
+
+// The input set up for libjpeg; fileInput is the caller's, for a file.
+void UseInput(j_decompress_ptr cinfo, const TInput& input, TFileInput* fileInput) {
+    if (input.file == nullptr) {
+        // jpeg_mem_src itself fails on an empty buffer, which is why the error hook goes in
+        // first.
+        jpeg_mem_src(cinfo, input.data, static_cast<unsigned long>(input.size));
+        return;
+    }
+    fileInput->manager.init_source = StartFile;
+    fileInput->manager.fill_input_buffer = FillFromFile;
+    fileInput->manager.skip_input_data = SkipInFile;
+    fileInput->manager.resync_to_restart = jpeg_resync_to_restart;
+    fileInput->manager.term_source = EndFile;
+    fileInput->manager.bytes_in_buffer = 0;
+    fileInput->manager.next_input_byte = nullptr;
+    fileInput->file = input.file;
+    fileInput->at = 0;
+    fileInput->left = TPictureFile::kMostBytes + 1;
+    cinfo->src = &fileInput->manager;
+}
+
 struct THeader {
     int width = 0;
     int height = 0;
@@ -84,9 +170,10 @@ struct THeader {
 };
 
 // False when libjpeg rejects the header, with its message code in *code.
-bool ReadHeader(const std::uint8_t* data, std::size_t size, THeader* header, int* code) {
+bool ReadHeader(const TInput& input, THeader* header, int* code) {
     jpeg_decompress_struct cinfo;
     TJpegErrors errors;
+    TFileInput fileInput;
     cinfo.err = InstallErrors(errors);
     if (setjmp(errors.jump)) {
         *code = errors.manager.msg_code;
@@ -94,8 +181,7 @@ bool ReadHeader(const std::uint8_t* data, std::size_t size, THeader* header, int
         return false;
     }
     jpeg_create_decompress(&cinfo);
-    // jpeg_mem_src itself fails on an empty buffer, which is why the hook goes in first.
-    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    UseInput(&cinfo, input, &fileInput);
     jpeg_read_header(&cinfo, TRUE);
     header->width = static_cast<int>(cinfo.image_width);
     header->height = static_cast<int>(cinfo.image_height);
@@ -148,9 +234,10 @@ void CopyRow(const TTarget& target, JDIMENSION y, JDIMENSION cropLeft) {
 // the edges of a cropped row as the picture's, keeps the parts' pixels exactly those of the
 // whole decode. A grey picture goes through the quantizer's dither, whose errors run along every
 // row and down to the next: its rows are decoded whole from the top.
-bool DecodeInto(const std::uint8_t* data, std::size_t size, TTarget* target) {
+bool DecodeInto(const TInput& input, TTarget* target) {
     jpeg_decompress_struct cinfo;
     TJpegErrors errors;
+    TFileInput fileInput;
     jpeg_progress_mgr progress;
     cinfo.err = InstallErrors(errors);
     if (setjmp(errors.jump)) {
@@ -161,7 +248,7 @@ bool DecodeInto(const std::uint8_t* data, std::size_t size, TTarget* target) {
     jpeg_create_decompress(&cinfo);
     progress.progress_monitor = WatchScans;
     cinfo.progress = &progress;
-    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    UseInput(&cinfo, input, &fileInput);
     jpeg_read_header(&cinfo, TRUE);
     cinfo.do_block_smoothing = TRUE;
     if (target->components == 1) {
@@ -257,9 +344,21 @@ std::shared_ptr<TImage> BlankImage(const TPictureRect& place, TImage::TFormat fo
 } // namespace
 
 TJpegSource::TJpegSource(std::vector<std::uint8_t> bytes) : bytes(std::move(bytes)) {
+    CheckHeader();
+}
+
+TJpegSource::TJpegSource(std::shared_ptr<const TPictureFile> opened) : file(std::move(opened)) {
+    if (file->Size() == 0) {
+        bytes = file->ReadAll();
+        file.reset();
+    }
+    CheckHeader();
+}
+
+void TJpegSource::CheckHeader() {
     THeader header;
     int code = 0;
-    if (!ReadHeader(this->bytes.data(), this->bytes.size(), &header, &code)) {
+    if (!ReadHeader({bytes.data(), bytes.size(), file.get()}, &header, &code)) {
         throw TPictureError("JPEG error #" + std::to_string(code));
     }
     // The whole picture may be decoded at full scale, and a header of a few bytes may promise
@@ -274,6 +373,10 @@ TJpegSource::TJpegSource(std::vector<std::uint8_t> bytes) : bytes(std::move(byte
     multiScan = header.multiScan;
     // Decoding would pass over every block of each scan before the first row came out; the
     // markers alone tell a picture of too many scans for a small part of that.
+    if (multiScan && file) {
+        bytes = file->ReadAll();
+        file.reset();
+    }
     if (multiScan) {
         refusal = Refusal(LimitExceeded(CountScanWork(this->bytes.data(), this->bytes.size())));
     }
@@ -371,7 +474,7 @@ TJpegSource::Decode(const std::vector<TPictureRect>& wanted) const {
         std::vector<std::uint8_t> row(static_cast<std::size_t>(width) *
                                       static_cast<std::size_t>(target.components));
         target.row = row.data();
-        if (refusal.empty() && DecodeInto(bytes.data(), bytes.size(), &target)) {
+        if (refusal.empty() && DecodeInto({bytes.data(), bytes.size(), file.get()}, &target)) {
             for (const auto& image : images) {
                 image->palette.assign(target.palette, target.palette + target.paletteSize);
             }

@@ -6,15 +6,23 @@
 
 #include "picture/Picture.h"
 
-// The bytes of one JPEG file with its header checked, decoded through libjpeg when the whole
-// image or a part of it is asked for. Every picture loaded from these bytes shares one source.
+class TPictureFile;
+
+// One JPEG picture with its header checked, decoded through libjpeg when the whole image or a
+// part of it is asked for: from its bytes in memory, or from its file a block at a time. Every
+// picture loaded from these bytes shares one source.
 class TJpegSource {
 public:
     // Throws TPictureError "JPEG error #N" when libjpeg rejects the header, and when the header
     // promises more than kMostPixels.
     explicit TJpegSource(std::vector<std::uint8_t> bytes);
+    // The same for a file, which is kept open and read in blocks at each decode, so that a
+    // large picture's bytes are never in memory whole. A picture of several scans, whose scans
+    // are counted before any decode and whose decode holds all its coefficients anyway, and a
+    // file that says that it is empty, are read whole. Throws TPictureError like
+    // TPictureFile::ReadAll too.
+    explicit TJpegSource(std::shared_ptr<const TPictureFile> file);
 
-    std::size_t ByteCount() const { return bytes.size(); }
     int Width() const { return width; }
     int Height() const { return height; }
     // Never fails: a fatal decoder error, or too many scans, gives a mid-grey picture of the
@@ -40,7 +48,10 @@ private:
     // One decode of all the parts, at most kPartsKept of them; grey when it fails.
     std::vector<std::shared_ptr<const TImage>> Decode(const std::vector<TPictureRect>& parts) const;
 
+    void CheckHeader(); // throws as the constructors say
+
     std::vector<std::uint8_t> bytes;
+    std::shared_ptr<const TPictureFile> file; // read in blocks; or null, and the bytes are here
     int width = 0;
     int height = 0;
     bool grayscale = false;

@@ -19,13 +19,14 @@ struct TPicture::TState {
 
 namespace {
 
-// The file read and its header checked, the cache's newest source let go of first, so that no
-// more than one file's bytes are in memory at a time.
-std::shared_ptr<const TJpegSource> ReadSource(const TPictureFile& file) {
+// The file's header checked, the cache's newest source let go of first, so that no more than one
+// file's bytes are in memory at a time, when they are read whole at all.
+std::shared_ptr<const TJpegSource> ReadSource(std::shared_ptr<const TPictureFile> file) {
     TJpegCache& cache = TJpegCache::Instance();
     cache.DropSource();
-    auto source = std::make_shared<const TJpegSource>(file.ReadAll());
-    cache.KeepSource(file.Stamp(), source);
+    const TFileStamp stamp = file->Stamp();
+    auto source = std::make_shared<const TJpegSource>(std::move(file));
+    cache.KeepSource(stamp, source);
     return source;
 }
 
@@ -34,10 +35,11 @@ std::shared_ptr<const TJpegSource> ReadSource(const TPictureFile& file) {
 // A file changed since it was loaded is taken as it is now, under its new stamp.
 const TJpegSource& TPicture::TState::Source() {
     if (!source) {
-        const TPictureFile file(path);
-        source = ReadSource(file);
-        if (!(file.Stamp() == stamp)) {
-            stamp = file.Stamp();
+        auto file = std::make_shared<const TPictureFile>(path);
+        const TFileStamp now = file->Stamp();
+        source = ReadSource(std::move(file));
+        if (!(now == stamp)) {
+            stamp = now;
             shown = TJpegCache::Instance().Remember(stamp, source->Width(), source->Height());
         }
         shown->source = source;
@@ -48,22 +50,22 @@ const TJpegSource& TPicture::TState::Source() {
 TPicture::TPicture(std::shared_ptr<TState> state) : state(std::move(state)) {}
 
 TPicture TPicture::Load(const std::string& path) {
-    const TPictureFile file(path);
+    auto file = std::make_shared<const TPictureFile>(path);
     TJpegCache& cache = TJpegCache::Instance();
     auto state = std::make_shared<TState>();
     state->path = path;
-    state->stamp = file.Stamp();
-    state->shown = cache.Shown(file.Stamp());
+    state->stamp = file->Stamp();
+    state->shown = cache.Shown(state->stamp);
     if (state->shown) {
         state->source = state->shown->source.lock();
     }
     if (!state->source) {
-        state->source = cache.Source(file.Stamp());
+        state->source = cache.Source(state->stamp);
     }
     if (!state->shown) {
-        state->source = ReadSource(file);
+        state->source = ReadSource(std::move(file));
         state->shown =
-            cache.Remember(file.Stamp(), state->source->Width(), state->source->Height());
+            cache.Remember(state->stamp, state->source->Width(), state->source->Height());
         state->shown->source = state->source;
     }
     return TPicture(std::move(state));

@@ -21,6 +21,12 @@ public:
     TPictureFile& operator=(const TPictureFile&) = delete;
 
     const TFileStamp& Stamp() const { return source.File().Stamp(); }
+    std::int64_t Size() const { return source.Size(); } // when it was opened
+    // Up to size bytes from at: their count, 0 at the end, or -errno. For a decoder that reads
+    // the file a block at a time rather than whole.
+    ssize_t ReadAt(std::uint8_t* into, std::size_t size, std::int64_t at) const noexcept {
+        return source.ReadAt(reinterpret_cast<char*>(into), size, at);
+    }
     // The file's bytes. Reads at most kMostBytes and one block of them, and throws like the
     // constructor when the file has grown past kMostBytes since it was opened.
     std::vector<std::uint8_t> ReadAll() const;

@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -165,6 +166,27 @@ TEST_F(PictureFile, KeepsWhatWasShownOfAFileNotItsBytes) {
     const auto other = TPicture::Load(At("shown.jpg")).Part({1, 1, 30, 20});
     EXPECT_EQ(TPicture::DecodeCount(), before + 1);
     EXPECT_EQ(other->format, TImage::TFormat::Indexed8) << "decoded from the bytes there now";
+}
+
+// A picture of one scan is decoded from its file a block at a time: the parts that the cells show
+// of it cost the process far less memory than the file is long.
+TEST_F(PictureFile, ReadsALargePictureInBlocksNotWhole) {
+    const std::vector<std::uint8_t> bytes = NoisyJpeg({"large", 4096, 4096});
+    ASSERT_GT(bytes.size(), 6u << 20);
+    WriteBytes(At("large.jpg"), bytes);
+    const TChildEnd end = RunInChild([&] {
+        rusage before{};
+        ::getrusage(RUSAGE_SELF, &before);
+        const TPicture picture = TPicture::Load(At("large.jpg"));
+        picture.Part({0, 0, 41, 41});
+        picture.Part({2027, 2027, 41, 41});
+        rusage after{};
+        ::getrusage(RUSAGE_SELF, &after);
+        return std::to_string(after.ru_maxrss - before.ru_maxrss);
+    });
+    ASSERT_FALSE(end.output.empty());
+    EXPECT_LT(std::stol(end.output), static_cast<long>(bytes.size() / 1024 / 2))
+        << "KiB of peak growth, against a file of " << bytes.size() / 1024 << " KiB";
 }
 
 TEST_F(PictureFile, KeepsTheLastFewFilesOnly) {
