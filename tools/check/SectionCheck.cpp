@@ -2,10 +2,9 @@
 
 #include "Counting.h"
 #include "PictureCheck.h"
+#include "QuestionPicture.h"
 #include "Quoting.h"
 #include "Reasons.h"
-#include "picture/Picture.h"
-#include "picture/PictureFile.h"
 #include "quiz/Boards.h"
 #include "quiz/Errors.h"
 #include "quiz/Parsing.h"
@@ -20,8 +19,6 @@
 namespace {
 
 const std::string kMarkerSign = "№";
-const std::string kAddInTeacherWindow =
-    "добавьте её заново в окне «Тиквара: задания» (tikvara-teacher)";
 
 // The engine's own message for a text it refuses; nullopt for a number.
 std::optional<std::string> ConversionMessage(std::string_view text) {
@@ -49,23 +46,6 @@ std::int64_t TrueResult(char sign, std::int64_t first, std::int64_t second) {
         return first / second;
     }
 }
-
-// The picture errors that name the program's bounds, in the teacher's words.
-std::string ErrorGloss(const TPictureCheck::TState& state) {
-    constexpr std::int64_t kMiB = 1024 * 1024;
-    if (state.file.bytes > TPictureFile::kMostBytes) {
-        return ": файл больше " + std::to_string(TPictureFile::kMostBytes / kMiB) +
-               " МиБ, а таких больших картинок программа не читает";
-    }
-    if (state.error == TPicture::TooManyScansMessage()) {
-        return ": в этом JPEG больше " + std::to_string(TPicture::kMostScans) +
-               " проходов, и программа его не рисует; " + kAddInTeacherWindow;
-    }
-    return "";
-}
-
-// The picture of the question `question` of a section, counted from 1.
-std::string PictureOf(int question) { return PictureFileFor(question == 1 ? 0 : question - 1); }
 
 } // namespace
 
@@ -302,103 +282,16 @@ void TSectionCheck::ReportFirstPicture() {
 }
 
 void TSectionCheck::ReportPicture(int question, int line) {
-    const std::string picture = PictureOf(question);
-    TPictureCheck::TState& state = pictures.Check(picture);
-    const bool shared = question == 1 && questions > 1;
-    const auto say = [&](TSeverity severity, const std::string& text) {
+    const std::string picture = PictureOfQuestion(question);
+    for (TPictureFinding& finding :
+         QuestionPictureFindings(pictures, question, question == 1 && questions > 1, shown)) {
         // The first question's finding is itself what Add would flush first.
         if (question == 1) {
-            emit(severity, line, text, picture);
+            emit(finding.severity, line, std::move(finding.text), picture);
         } else {
-            Add(severity, line, text, picture);
+            Add(finding.severity, line, std::move(finding.text), picture);
         }
-    };
-    std::string instead = "вместо ";
-    if (question > 1) {
-        instead += "этого вопроса ребёнок увидит " + Quoted(kPictureMissing);
-    } else if (shared) {
-        instead += "первого вопроса ребёнок увидит " + Quoted(kFirstPictureMissing) +
-                   ", вместо второго — " + Quoted(kPictureMissing);
-    } else {
-        instead += "вопроса ребёнок увидит " + Quoted(kFirstPictureMissing);
     }
-    const std::string name = shown(picture);
-    switch (state.file.kind) {
-    case TFileKind::TKind::Missing:
-    case TFileKind::TKind::NoAccess:
-        say(TSeverity::Error, MissingText(question, name, instead));
-        return;
-    case TFileKind::TKind::Other:
-        say(TSeverity::Error,
-            "картинка " + name + " — не обычный файл: " + state.file.word +
-                "; программа считает, что картинки нет: " + instead +
-                (state.tapError.empty()
-                     ? ""
-                     : ", а нажатие на плитку покажет ошибку " + QuotedMessage(state.tapError)));
-        return;
-    case TFileKind::TKind::Regular:
-        break;
-    }
-    const std::string where = shared ? "на первом и втором вопросах" : "на этом вопросе";
-    if (state.error == TPictureCheck::kOutOfMemory) {
-        say(TSeverity::Error, "картинку " + name +
-                                  " не удалось прочесть: не хватило памяти; программе на ней "
-                                  "тоже может не хватить памяти");
-    } else if (!state.error.empty() && !state.facts.format.empty() &&
-               state.facts.format != "JPEG") {
-        say(TSeverity::Error, "картинка " + name + " — не JPEG, а " + state.facts.format +
-                                  ": программа показывает только JPEG, и " + where +
-                                  " ребёнок увидит ошибку " + QuotedMessage(state.error) + "; " +
-                                  kAddInTeacherWindow + ", оно запишет её как JPEG");
-    } else if (!state.error.empty()) {
-        say(TSeverity::Error, "картинка " + name + " не открывается: " + where +
-                                  " ребёнок увидит ошибку " + QuotedMessage(state.error) +
-                                  ErrorGloss(state));
-    } else if (!std::exchange(state.told, true)) {
-        ReportLooks(state, name, say);
-    }
-}
-
-template <typename TSay>
-void TSectionCheck::ReportLooks(const TPictureCheck::TState& state, const std::string& name,
-                                const TSay& say) const {
-    if (!state.facts.colourModel.empty()) {
-        say(TSeverity::Warning, "картинка " + name + " в цветах печати (" +
-                                    state.facts.colourModel +
-                                    "): программа не переводит их в цвета экрана и рисует на её "
-                                    "месте серый квадрат; " +
-                                    kAddInTeacherWindow);
-    }
-    if (state.width > kCellSide || state.height > kCellSide) {
-        say(TSeverity::Warning,
-            "картинка " + name + " размером " + std::to_string(state.width) + " × " +
-                std::to_string(state.height) + " больше клетки " + std::to_string(kCellSide) +
-                " × " + std::to_string(kCellSide) +
-                ": в клетке видна только её часть; окно «Тиквара: задания» (tikvara-teacher) "
-                "впишет её в клетку");
-    }
-}
-
-std::string TSectionCheck::MissingText(int question, const std::string& name,
-                                       const std::string& instead) {
-    const std::int32_t number = question == 1 ? 1 : question - 1;
-    const std::optional<std::string> other = pictures.SameNumber(number);
-    if (!other) {
-        return "нет картинки " + name + ": " + instead;
-    }
-    const std::string wanted = std::to_string(number) + ".jpg";
-    const std::string otherName = shown(*other);
-    std::string text = "нет картинки " + name + ", но есть " + otherName + ": ";
-    const TPictureCheck::TState& state = pictures.Check(*other);
-    if (state.facts.format == "JPEG") {
-        text += "программа ищет имя " + Quoted(wanted) +
-                " ровно так, строчными буквами; переименуйте файл: mv -- " + ShellWord(otherName) +
-                " " + ShellWord(name);
-    } else {
-        text += "программа показывает только картинки JPEG с именем " + Quoted(wanted) + "; " +
-                kAddInTeacherWindow + ", оно запишет её как " + wanted;
-    }
-    return text + "; " + instead;
 }
 
 void TSectionCheck::ReportMissingRun(bool atEnd) {
@@ -415,15 +308,15 @@ void TSectionCheck::ReportMissingRun(bool atEnd) {
     }
     if (from == missingTo) {
         emit(TSeverity::Error, lineFrom,
-             longer + "нет картинки " + shown(PictureOf(from)) +
+             longer + "нет картинки " + shown(PictureOfQuestion(from)) +
                  ": вместо этого вопроса ребёнок увидит " + Quoted(kPictureMissing),
-             PictureOf(from));
+             PictureOfQuestion(from));
         return;
     }
     emit(TSeverity::Error, lineFrom,
-         longer + "нет картинок " + shown(PictureOf(from)) + "–" + std::to_string(missingTo - 1) +
-             ".jpg: вместо вопросов в строках " + std::to_string(lineFrom) + "–" +
-             std::to_string(firstLine + missingTo - 1) + " ребёнок увидит " +
-             Quoted(kPictureMissing),
-         PictureOf(from));
+         longer + "нет картинок " + shown(PictureOfQuestion(from)) + "–" +
+             std::to_string(missingTo - 1) + ".jpg: вместо вопросов в строках " +
+             std::to_string(lineFrom) + "–" + std::to_string(firstLine + missingTo - 1) +
+             " ребёнок увидит " + Quoted(kPictureMissing),
+         PictureOfQuestion(from));
 }

@@ -73,10 +73,6 @@ private:
     void ReportFirstPicture();
     // question: within the section, from 1; line: its line in the file.
     void ReportPicture(int question, int line);
-    template <typename TSay>
-    void ReportLooks(const TPictureCheck::TState& state, const std::string& name,
-                     const TSay& say) const;
-    std::string MissingText(int question, const std::string& name, const std::string& instead);
     // atEnd: at the end of the section, where a run up to its last question tells that the level
     // is longer than its pictures.
     void ReportMissingRun(bool atEnd = false);
