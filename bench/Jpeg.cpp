@@ -50,8 +50,9 @@ bool Decompress(jpeg_decompress_struct& info, const TBytes& bytes, std::vector<s
 }
 
 // As Decompress, for what DecodeForCells decodes.
-bool DecompressForCells(jpeg_decompress_struct& info, const TBytes& bytes, JDIMENSION cell,
-                        std::vector<std::uint8_t>& row) {
+// One part of cell x cell pixels, centred or at the top-left corner.
+bool DecompressForCells(jpeg_decompress_struct& info, std::FILE* file, JDIMENSION cell,
+                        bool centred, std::vector<std::uint8_t>& row) {
     TErrorJump error;
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = JumpOut;
@@ -61,16 +62,20 @@ bool DecompressForCells(jpeg_decompress_struct& info, const TBytes& bytes, JDIME
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_RGB;
     info.do_block_smoothing = TRUE;
     jpeg_start_decompress(&info);
-    const JDIMENSION right = std::min(info.output_width, (info.output_width - cell) / 2 + cell);
-    const JDIMENSION bottom = std::min(info.output_height, (info.output_height - cell) / 2 + cell);
-    JDIMENSION left = 0;
-    JDIMENSION width = right;
+    JDIMENSION left = centred && info.output_width > cell ? (info.output_width - cell) / 2 : 0;
+    JDIMENSION width = std::min(cell, info.output_width - left);
+    const JDIMENSION top =
+        centred && info.output_height > cell ? (info.output_height - cell) / 2 : 0;
+    const JDIMENSION bottom = std::min(info.output_height, top + cell);
     jpeg_crop_scanline(&info, &left, &width);
+    if (top > 0) {
+        jpeg_skip_scanlines(&info, top);
+    }
     row.resize(static_cast<std::size_t>(info.output_width) * 3);
     while (info.output_scanline < bottom) {
         JSAMPROW rows = row.data();
@@ -115,8 +120,19 @@ bool DecodeJpeg(const TBytes& bytes, int& width, int& height, std::vector<std::u
     return true;
 }
 
-bool DecodeForCells(const TBytes& bytes, int cell) {
-    jpeg_decompress_struct info{};
+bool DecodeForCells(const std::string& path, int cell) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    std::setvbuf(file, nullptr, _IOFBF, 64 << 10);
     std::vector<std::uint8_t> row;
-    return DecompressForCells(info, bytes, static_cast<JDIMENSION>(cell), row);
+    bool decoded = true;
+    for (const bool centred : {true, false}) {
+        jpeg_decompress_struct info{};
+        decoded = decoded && std::fseek(file, 0, SEEK_SET) == 0 &&
+                  DecompressForCells(info, file, static_cast<JDIMENSION>(cell), centred, row);
+    }
+    std::fclose(file);
+    return decoded;
 }

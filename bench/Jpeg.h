@@ -16,8 +16,9 @@ void WriteWholeFile(const std::string& path, const TBytes& bytes); // throws std
 // A full-scale decode to 24-bit RGB, rows packed; false for a picture libjpeg cannot decode.
 bool DecodeJpeg(const TBytes& bytes, int& width, int& height, std::vector<std::uint8_t>& rgb);
 
-// The least decode of what a board's cells show of a picture, the top-left corner of `cell` x
-// `cell` pixels and the same centred: the rows from the top down to the centred part's last,
-// each only from the left to the centred part's right edge, through libjpeg's cropping, at full
-// scale. False for a picture libjpeg cannot decode.
-bool DecodeForCells(const TBytes& bytes, int cell);
+// The least decode of what a board's cells show of a picture file, the part of `cell` x `cell`
+// pixels in its middle and the one at its top-left corner: the file read through stdio in 64 KiB
+// blocks, once for each part, and each part's rows decoded down to its last, the rows above it
+// skipped and the columns beside it cropped (jpeg_skip_scanlines, jpeg_crop_scanline), at full
+// scale. False for a file that cannot be read or a picture that libjpeg cannot decode.
+bool DecodeForCells(const std::string& path, int cell);

@@ -2,13 +2,14 @@
 // photo of 48 megapixels (8000 x 6000): the time of each press through its repaint, and the
 // process's peak resident memory against its memory once the work window is shown, before
 // Start. The presses but the first and the last each show a photo not read before, and after
-// each of them its floor runs: the photo's file read and decoded as far as the boards' cells
-// sample it, the rows down to the centred cell's and each from the left to its right edge
-// (DecodeForCells). The folder is written before, by make-big-pictures --photos, so that the
-// encoding's memory is no part of this process's peak. Writes Google Benchmark's JSON:
-// Photo/OkPress, one entry a press, Photo/NewPhoto and Photo/Floor, one entry a press that shows
-// a new photo, and Photo/Memory with peak_rss_kib and idle_rss_kib.
-#include "FloorWork.h"
+// each of them its floor runs: the photo's file read in blocks and decoded as far as the boards'
+// cells sample it, the centred cell's part and the top-left one (DecodeForCells), which adds no
+// more than a block to the process's peak memory. The folder is
+// written before, by make-big-pictures --photos, so that the encoding's memory is no part of this
+// process's peak. Writes Google Benchmark's JSON: Photo/OkPress, one entry a press, Photo/NewPhoto
+// and Photo/Floor, one entry a press that shows a new photo, and Photo/Memory with peak_rss_kib and
+// idle_rss_kib.
+#include "Jpeg.h"
 #include "PlayedWindow.h"
 #include "Unit3.h"
 #include "quiz/Quiz.h"
@@ -34,11 +35,7 @@ std::string Entry(const std::string& name, int index, double seconds) {
 // The floor of a press that shows `path`; a negative time when it cannot be read or decoded.
 double FloorSeconds(const std::string& path) {
     const auto start = std::chrono::steady_clock::now();
-    TSeenFile file;
-    if (!Load(path, file)) {
-        return -1;
-    }
-    if (!DecodeForCells(file.bytes, kCellSize)) {
+    if (!DecodeForCells(path, kCellSize)) {
         return -1;
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
