@@ -25,8 +25,11 @@ TRead ReadTaskFile(const std::filesystem::path& path, std::string& bytes) {
     }
 }
 
-std::string Place(const std::string& file, int line) {
-    return line > 0 ? file + ":" + std::to_string(line) : file;
+std::string Place(const std::string& file, int line, int column = 0) {
+    if (line == 0) {
+        return file;
+    }
+    return file + ":" + std::to_string(line) + (column > 0 ? ":" + std::to_string(column) : "");
 }
 
 } // namespace
@@ -79,7 +82,7 @@ void PrintFolderFix(std::ostream& out, const std::vector<TFileFix>& files,
             out << Place(shown, fix.line) << done << fix.text << '\n';
         }
         for (const TFix& fix : file.unfixed) {
-            out << Place(shown, fix.line) << ": не исправлено: " << fix.text << '\n';
+            out << Place(shown, fix.line, fix.column) << ": не исправлено: " << fix.text << '\n';
         }
         if (file.saved) {
             const std::filesystem::path versions = shownFolder / kVersionsFolder / file.taskFile;

@@ -70,8 +70,11 @@ std::string FixAdvice(const TTaskSource& source, const std::filesystem::path& sh
     // Without this the command would only say again what stops it.
     const TFix& first = fixed.unfixed.front();
     return command + ", но сначала исправьте то, что она не исправит" +
-           (first.line > 0 ? " (строка " + std::to_string(first.line) + ": " : " (") + first.text +
-           ")";
+           (first.line > 0
+                ? " (строка " + std::to_string(first.line) +
+                      (first.column > 0 ? ", знак " + std::to_string(first.column) : "") + ": "
+                : " (") +
+           first.text + ")";
 }
 
 void ReportBytes(TCheckSink& sink, const TByteFacts& bytes, const std::string& fixAdvice) {

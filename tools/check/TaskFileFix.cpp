@@ -51,6 +51,31 @@ std::array<std::size_t, kLevels> MeantMarkers(const std::vector<TTaskLine>& line
     return meant;
 }
 
+// The file stays as it is when a character stops the fixing, so each is named where it stands in
+// it: the same characters as in the fixed text, less the signs that the fixes replace everywhere.
+std::vector<TUnencodable> UnencodableAsItStands(const std::string& text) {
+    std::vector<TUnencodable> unencodable;
+    TCp1251().Encode(text, unencodable);
+    std::erase_if(unencodable, [](const TUnencodable& character) {
+        return std::any_of(std::begin(kSignSubstitutions), std::end(kSignSubstitutions),
+                           [&](const TSignSubstitution& substitution) {
+                               return !substitution.storable &&
+                                      substitution.from == character.character;
+                           });
+    });
+    return unencodable;
+}
+
+std::vector<TTaskLine> NumberedLines(const std::string& text) {
+    std::vector<TTaskLine> lines = SplitTaskLines(text);
+    int number = 1;
+    for (TTaskLine& line : lines) {
+        line.number = number;
+        number += line.Count();
+    }
+    return lines;
+}
+
 // Mends what makes the program reject a line or miss a marker, walking the lines once, top to
 // bottom, with the sections as the program's reader finds them.
 class TLineFixer {
@@ -225,15 +250,20 @@ TTaskFileFix FixTaskFile(std::string_view bytes) {
     }
     std::vector<TUnencodable> unencodable;
     std::string encoded = TCp1251().Encode(JoinTaskLines(lines), unencodable);
+    if (!unencodable.empty()) {
+        unencodable = UnencodableAsItStands(text);
+    }
+    const std::vector<TTaskLine> asItStands = NumberedLines(text);
     for (const TUnencodable& character : unencodable) {
         if (result.unfixed.size() == kMostNamed) {
             result.unfixed.push_back(
                 {0, "и ещё таких знаков: " + std::to_string(unencodable.size() - kMostNamed)});
             break;
         }
+        const TTaskPlace place = TaskPlaceAt(asItStands, character.offset);
         result.unfixed.push_back(
-            {TaskLineAt(lines, character.offset),
-             CannotHold(character.character) + "; пока он в файле, файл не исправлен"});
+            {place.line, CannotHold(character.character) + "; пока он в файле, файл не исправлен",
+             place.column});
     }
     if (!result.unfixed.empty()) {
         return result;

@@ -3,11 +3,15 @@
 #include <string_view>
 #include <vector>
 
-// One change that FixTaskFile made, or one fault that stops it, on a line as the program counts
-// the lines of the fixed file; 0 for the file as a whole.
+// One change that FixTaskFile made, on a line as the program counts the lines of the fixed file,
+// or one fault that stops it, on a line of the file as it is, which then stays; 0 for the file as
+// a whole.
 struct TFix {
     int line = 0;
     std::string text;
+    // Of the character a fault that stops the fixing is about, in characters from 1 of its line;
+    // 0: the line as a whole.
+    int column = 0;
 };
 
 struct TTaskFileFix {

@@ -48,15 +48,20 @@ std::string JoinTaskLines(const std::vector<TTaskLine>& lines) {
     return text;
 }
 
-int TaskLineAt(const std::vector<TTaskLine>& lines, std::size_t offset) {
-    std::size_t end = 0;
+TTaskPlace TaskPlaceAt(const std::vector<TTaskLine>& lines, std::size_t offset) {
+    std::size_t start = 0;
     for (const TTaskLine& line : lines) {
-        end += line.Size();
-        if (offset < end) {
-            return line.number;
+        if (offset < start + line.Size()) {
+            const std::string bytes = line.text + line.tail;
+            int column = 0;
+            for (std::size_t i = 0; i <= offset - start && i < bytes.size(); ++i) {
+                column += (static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80 ? 1 : 0;
+            }
+            return {line.number, column};
         }
+        start += line.Size();
     }
-    return lines.empty() ? 0 : lines.back().number;
+    return {lines.empty() ? 0 : lines.back().number, 0};
 }
 
 bool HasCrOnlyEnds(const std::string& text) {

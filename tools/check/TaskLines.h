@@ -25,8 +25,13 @@ struct TTaskLine {
 
 std::vector<TTaskLine> SplitTaskLines(const std::string& text);
 std::string JoinTaskLines(const std::vector<TTaskLine>& lines);
-// The program's number of the line that holds the byte at offset of the joined lines.
-int TaskLineAt(const std::vector<TTaskLine>& lines, std::size_t offset);
+// Where the byte at offset of the joined lines stands: the program's number of its line, and its
+// column in characters from 1 of that physical line.
+struct TTaskPlace {
+    int line = 0;
+    int column = 0;
+};
+TTaskPlace TaskPlaceAt(const std::vector<TTaskLine>& lines, std::size_t offset);
 // A CR-only file reads as one line. CRs only at the very end, or only before other CRs there,
 // change no text and are no reason to touch the file.
 bool HasCrOnlyEnds(const std::string& text);
