@@ -156,7 +156,7 @@ private slots:
             std::string kept;
         } cases[] = {{"№1\n9+9=18\n", "\xB9"
                                       "1\r\n9+9=18\r\n"},
-                     {"№1\n3×3=9\n", "№1\n3×3=9\n"}};
+                     {"№1\n3√9=3\n", "№1\n3√9=3\n"}};
         for (const auto& test : cases) {
             TLessonsModel model;
             model.Open(Folder());
@@ -268,10 +268,10 @@ private slots:
     void anUnencodableCharacterHidesNoOtherFinding() {
         TLessonsModel model;
         model.Open(Folder());
-        model.SetText(kAddition, "№1\n3×4=12\n1+x=\n");
+        model.SetText(kAddition, "№1\n3√4=12\n1+x=\n");
         model.FinishChecks();
         const QStringList rows = Rows(*model.Findings(kAddition));
-        QVERIFY2(AnyContains(rows, "строка 2: ") && AnyContains(rows, "«×»"),
+        QVERIFY2(AnyContains(rows, "строка 2: ") && AnyContains(rows, "«√»"),
                  qPrintable(rows.join('\n')));
         QVERIFY2(AnyContains(rows, "строка 3: "), qPrintable(rows.join('\n')));
     }
@@ -335,6 +335,21 @@ private slots:
                                                       "\xED\xE0\xE1\xF0\xE0\xED\xEE\r\n"),
                                           TVersionReason::Discard));
         QCOMPARE(history.rowCount(), 4);
+    }
+
+    // What the fixes would map is mapped as it is typed, and said where, so it never stops a save.
+    void typedSignsAreMappedAtOnce() {
+        TLessonsModel model;
+        QSignalSpy mapped(&model, &TLessonsModel::TextMapped);
+        model.Open(Folder());
+        model.SetText(kAddition, "№1\n3×4=12\n8÷2=4\n");
+        QCOMPARE(mapped.count(), 1);
+        QCOMPARE(model.Text(kAddition), QString("№1\n3*4=12\n8:2=4\n"));
+        QCOMPARE(model.Mapped(kAddition).size(), 2u);
+        QCOMPARE(model.Mapped(kAddition)[1].line, 3);
+        model.Save(kAddition);
+        QCOMPARE(Read(Path(kAdditionFile)), "\xB9"
+                                            "1\r\n3*4=12\r\n8:2=4\r\n");
     }
 
     // A folder whose name is no UTF-8 is read and saved by the bytes of its name.

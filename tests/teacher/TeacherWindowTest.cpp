@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -284,18 +285,33 @@ private slots:
         TTeacherWindow window("/nonexistent/tikvara");
         OpenChecked(window, Folder());
         TTaskEditor& editor = *window.Editor(kAddition);
-        Type(editor, "№1\n1+1=2\n3×4=12\n");
+        Type(editor, "№1\n1+1=2\n3√4=12\n");
         editor.Sync();
         window.Model().FinishChecks();
         const QStringList findings = ListLines(*editor.Findings());
-        QVERIFY2(AnyContains(findings, "строка 3: ") && AnyContains(findings, "«×»") &&
-                     AnyContains(findings, "«*»"),
+        QVERIFY2(AnyContains(findings, "строка 3: ") && AnyContains(findings, "«√»"),
                  qPrintable(findings.join('\n')));
         QVERIFY_THROWS_EXCEPTION(TUnencodableText, editor.Save());
         QCOMPARE(Read(Path("ris/slog.plv")), old);
         QVERIFY(Versions("ris/slog.plv").isEmpty());
         QVERIFY(editor.IsModified());
         QCOMPARE(editor.Text()->textCursor().blockNumber() + 1, 3);
+    }
+
+    // A «×» typed becomes the «*» the program reads, in the editor too, and the editor says so.
+    void showsTheSignsItMapsAsTheyAreTyped() {
+        TTeacherWindow window("/nonexistent/tikvara");
+        OpenChecked(window, Folder());
+        TTaskEditor& editor = *window.Editor(kAddition);
+        Type(editor, "№1\n1+1=2\n3×4=12\n");
+        editor.Sync();
+        QCOMPARE(editor.Text()->toPlainText(), QString("№1\n1+1=2\n3*4=12\n"));
+        const QLabel* status = editor.findChild<QLabel*>();
+        QVERIFY2(status->text().contains("строка 3") && status->text().contains("«×»"),
+                 qPrintable(status->text()));
+        editor.Save();
+        QCOMPARE(Read(Path("ris/slog.plv")), QByteArray("\xB9"
+                                                        "1\r\n1+1=2\r\n3*4=12\r\n"));
     }
 
     void opensNoFileItCannotShowAndSavesNothingOverIt() {

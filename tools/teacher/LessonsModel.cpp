@@ -120,6 +120,9 @@ QString TLessonsModel::Text(int document) const {
 bool TLessonsModel::IsEditable(int document) const { return documents.at(document).editable; }
 QString TLessonsModel::Note(int document) const { return documents.at(document).note; }
 bool TLessonsModel::IsModified(int document) const { return documents.at(document).modified; }
+const std::vector<TTypedChange>& TLessonsModel::Mapped(int document) const {
+    return documents.at(document).mapped;
+}
 std::optional<QString> TLessonsModel::Draft(int document) const {
     return documents.at(document).draft;
 }
@@ -198,8 +201,13 @@ void TLessonsModel::SetText(int index, const QString& text) {
     if (!document.editable) {
         return;
     }
-    document.shown = text.toStdString();
+    TTypedText typed = MapTypedText(text.toStdString());
+    document.mapped = std::move(typed.changes);
+    document.shown = std::move(typed.text);
     SetModified(index, document.shown != document.read->Text());
+    if (!document.mapped.empty()) {
+        emit TextMapped(index);
+    }
     document.checkTimer->start();
     document.draftTimer->start();
 }

@@ -4,6 +4,7 @@
 #include "WorkerThread.h"
 #include "file/FileError.h"
 #include "file/FileStamp.h"
+#include "tools/check/TypedText.h"
 
 #include <QImage>
 #include <QObject>
@@ -101,8 +102,11 @@ public:
     // The picture files of the data folder, "ris/3.jpg".
     std::set<std::string> PresentPictures() const;
 
-    // What the teacher typed: checked a moment later, and kept as a draft a little later.
+    // What the teacher typed: checked a moment later, and kept as a draft a little later. The
+    // characters that the fixes map («×», «÷», «–», a no-break space in a question) are mapped
+    // at once; TextMapped says so, and Mapped tells where.
     void SetText(int document, const QString& text);
+    const std::vector<TTypedChange>& Mapped(int document) const;
     // Saves the text. Throws TChangedOnDisk when the file changed since it was read, and
     // TSaveError (TUnencodableText among them); the file on disk is then as it was and the text
     // stays.
@@ -135,6 +139,7 @@ signals:
     void ChangedOnDiskWhileEdited(int document);
     void DraftFound(int document);
     void Saved(int document);
+    void TextMapped(int document);
     // Something went wrong that the teacher should know of, though nothing is lost yet.
     void Problem(const QString& message);
 
@@ -146,7 +151,8 @@ private:
         bool exists = false;
         QString note;
         std::shared_ptr<const TTaskDocument> read;
-        std::string shown; // UTF-8
+        std::string shown;                // UTF-8
+        std::vector<TTypedChange> mapped; // by the last SetText
         bool modified = false;
         TFileStamp stamp;
         TFileStamp noticed; // of a change on disk the teacher was told of

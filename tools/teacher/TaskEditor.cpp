@@ -64,6 +64,11 @@ TTaskEditor::TTaskEditor(QWidget* parent, TLessonsModel& model, int document)
             ShowText();
         }
     });
+    connect(&model, &TLessonsModel::TextMapped, this, [this](int changed) {
+        if (changed == this->document) {
+            ShowMapped();
+        }
+    });
     connect(&model, &TLessonsModel::ModifiedChanged, this, [this](int changed) {
         if (changed == this->document) {
             ShowNote();
@@ -126,6 +131,7 @@ void TTaskEditor::GoToLine(int line) {
 
 void TTaskEditor::ShowText() {
     const QSignalBlocker quiet(text);
+    mappedNote.clear();
     typing->stop();
     text->setPlainText(model.Text(document));
     text->setReadOnly(!model.IsEditable(document));
@@ -133,8 +139,34 @@ void TTaskEditor::ShowText() {
     ShowNote();
 }
 
+void TTaskEditor::ShowMapped() {
+    const std::vector<TTypedChange>& changes = model.Mapped(document);
+    const QSignalBlocker quiet(text);
+    QTextCursor cursor(text->document());
+    cursor.beginEditBlock();
+    QStringList said;
+    // From the last, so that the places before stay where they were.
+    for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
+        const QTextBlock block = text->document()->findBlockByNumber(change->line - 1);
+        const QString from = QString::fromStdString(change->from);
+        cursor.setPosition(block.position() + change->column - 1);
+        cursor.setPosition(cursor.position() + static_cast<int>(from.size()),
+                           QTextCursor::KeepAnchor);
+        if (cursor.selectedText() == from) {
+            cursor.insertText(QString::fromStdString(change->to));
+        }
+        said.prepend(QStringLiteral("строка %1: %2")
+                         .arg(change->line)
+                         .arg(QString::fromStdString(change->text)));
+    }
+    cursor.endEditBlock();
+    mappedNote =
+        QStringLiteral("Заменено: ") + said.join(QStringLiteral("; ")) + QStringLiteral(". ");
+    ShowNote();
+}
+
 void TTaskEditor::ShowNote() {
-    status->setText(model.Note(document) + (model.IsModified(document)
-                                                ? QStringLiteral("Есть несохранённые изменения.")
-                                                : QString()));
+    status->setText(
+        model.Note(document) + mappedNote +
+        (model.IsModified(document) ? QStringLiteral("Есть несохранённые изменения.") : QString()));
 }

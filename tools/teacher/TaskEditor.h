@@ -36,6 +36,7 @@ public:
 private:
     void ShowText();
     void ShowNote();
+    void ShowMapped(); // the characters the model mapped, replaced in the text too
     QString TypedText() const;
 
     TLessonsModel& model;
@@ -45,5 +46,6 @@ private:
     QLabel* status;
     QPushButton* saveButton;
     QTimer* typing; // hands the text to the model at a short pause
+    QString mappedNote;
     std::function<void()> saveAsked;
 };
