@@ -37,7 +37,7 @@ const TAdvice kAdvice[] = {
     {0x2A2F, 0x2A2F, nullptr, "*"},
     {0x3000, 0x3000, "особый пробел", nullptr},
     {0xFE63, 0xFE63, nullptr, "-"},
-    {0xFEFF, 0xFEFF, "метка порядка байтов", nullptr},
+    {0xFEFF, 0xFEFF, "метка начала файла", nullptr},
     {0xFF0B, 0xFF0B, nullptr, "+"},
     {0xFF0D, 0xFF0D, nullptr, "-"},
     {0xFF1A, 0xFF1A, nullptr, ":"},
