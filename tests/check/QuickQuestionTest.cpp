@@ -83,7 +83,7 @@ TFindings SectionFindings(char sign, const std::vector<std::string>& questions) 
     TSectionCheck section(
         {'1', 1, "Действие", std::string(1, sign)}, pictures,
         [](const std::string& picture) { return picture; },
-        [&findings](TSeverity severity, int line, std::string text, const std::string&) {
+        [&findings](TSeverity severity, int line, std::string text, const std::string&, int) {
             findings.emplace_back(severity, line, std::move(text));
         });
     int number = 1;

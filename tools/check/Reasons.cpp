@@ -22,17 +22,20 @@ const TLookalike kSignLookalikes[] = {
 };
 
 // The characters that show as nothing or as a blank, which the program takes for what they are.
-std::string InvisibleName(const std::string& text) {
+std::string InvisibleName(const std::string& text, std::size_t* at) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (text.compare(i, 2, "\u00A0") == 0) {
+            *at = i;
             return "неразрывный пробел";
         }
         if (text.compare(i, 2, "\u00AD") == 0) {
+            *at = i;
             return "мягкий перенос";
         }
         if (byte < 0x20 || byte == 0x7F) {
             // Quoted shows it by its picture, ␁, as the report shows it in the line.
+            *at = i;
             return "управляющий знак " + Quoted(text.substr(i, 1));
         }
     }
@@ -100,7 +103,13 @@ std::string WhyEmptySecond(const TCut& cut) {
 
 } // namespace
 
-std::string WhyNotANumber(const TCut& cut, const std::string& text, bool firstText) {
+std::string WhyNotANumber(const TCut& cut, const std::string& text, bool firstText,
+                          std::size_t* named) {
+    std::size_t unnamed = std::string::npos;
+    if (named == nullptr) {
+        named = &unnamed;
+    }
+    *named = std::string::npos;
     if (StartsWithMarkerSign(cut.line)) {
         return "метка уровня стоит сразу за последним вопросом и читается как ещё один вопрос: "
                "перед ней нужна пустая строка";
@@ -128,7 +137,7 @@ std::string WhyNotANumber(const TCut& cut, const std::string& text, bool firstTe
     if (text.find('\t') != std::string::npos) {
         return "табуляция: около чисел можно ставить только пробелы, и только перед числом";
     }
-    if (const std::string invisible = InvisibleName(text); !invisible.empty()) {
+    if (const std::string invisible = InvisibleName(text, named); !invisible.empty()) {
         return "в тексте невидимый символ — " + invisible +
                ": удалите его; около чисел можно ставить только обычные пробелы, и только перед "
                "числом";
@@ -140,6 +149,7 @@ std::string WhyNotANumber(const TCut& cut, const std::string& text, bool firstTe
         return "в строке больше одного знака, и она режется по первому " + Quoted(cut.sign);
     }
     const std::size_t odd = text.find_first_not_of(" +-0123456789");
+    *named = odd;
     if (odd == std::string::npos) {
         return "это не целое число";
     }

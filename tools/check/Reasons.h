@@ -10,7 +10,9 @@ struct TCut {
     bool firstQuestion = false;
 };
 
-std::string WhyNotANumber(const TCut& cut, const std::string& text, bool firstText);
+// named: set to the byte of text where the character stands that the reason names, npos for none.
+std::string WhyNotANumber(const TCut& cut, const std::string& text, bool firstText,
+                          std::size_t* named = nullptr);
 
 // "вместо «x» (латинская буква) напишите «*»" for the first character of the line that stands
 // where a sign should, or "" when it holds none.

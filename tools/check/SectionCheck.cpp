@@ -47,6 +47,16 @@ std::int64_t TrueResult(char sign, std::int64_t first, std::int64_t second) {
     }
 }
 
+// The column, in characters from 1, of the byte `at` of `text`, a part of the line.
+int ColumnIn(const std::string& line, std::string_view text, std::size_t at) {
+    const std::size_t end = static_cast<std::size_t>(text.data() - line.data()) + at;
+    int column = 0;
+    for (std::size_t k = 0; k <= end && k < line.size(); ++k) {
+        column += (static_cast<unsigned char>(line[k]) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return column;
+}
+
 } // namespace
 
 std::optional<std::int32_t> WrittenResult(std::string_view line) {
@@ -72,13 +82,14 @@ TSectionCheck::TSectionCheck(TPlace place, TPictureCheck& pictures, TShown shown
       caption(std::move(place.caption)), operationSign(std::move(place.operationSign)),
       pictures(pictures), shown(std::move(shown)), emit(std::move(emit)) {}
 
-void TSectionCheck::Add(TSeverity severity, int line, std::string text, std::string picture) {
+void TSectionCheck::Add(TSeverity severity, int line, std::string text, std::string picture,
+                        int column) {
     // Whatever waits for the questions after it is certain once a later line has a finding.
     if (firstPicturePending && questions > 1) {
         ReportFirstPicture();
     }
     ReportMissingRun();
-    emit(severity, line, std::move(text), std::move(picture));
+    emit(severity, line, std::move(text), std::move(picture), column);
 }
 
 void TSectionCheck::QuestionOfAnyKind(int number, const std::string& line, bool cut,
@@ -162,7 +173,7 @@ void TSectionCheck::End(bool atEndOfFile) {
          std::string("в разделе нет вопросов: ") +
              (atEndOfFile ? "метка — последняя строка файла" : "сразу за меткой пустая строка") +
              "; после «Старт» ребёнок увидит " + Quoted(message),
-         "");
+         "", 0);
 }
 
 inline void TSectionCheck::CheckOperands(int number, const std::string& line) {
@@ -187,9 +198,11 @@ void TSectionCheck::CheckOperandTexts(int number, const std::string& line) {
             continue;
         }
         const TCut cut{line, sign, signAssumed ? 0 : markerLine + 1, number == markerLine + 1};
+        std::size_t named = std::string::npos;
+        std::string why = WhyNotANumber(cut, std::string(texts[i]), i == 0, &named);
         Add(TSeverity::Error, number,
-            QuotedMessage(ConversionMessage(texts[i]).value_or("")) + " — " +
-                WhyNotANumber(cut, std::string(texts[i]), i == 0));
+            QuotedMessage(ConversionMessage(texts[i]).value_or("")) + " — " + std::move(why), {},
+            named == std::string::npos ? 0 : ColumnIn(line, texts[i], named));
         return;
     }
     CheckResult(number, line, operands[0], operands[1]);
@@ -287,7 +300,7 @@ void TSectionCheck::ReportPicture(int question, int line) {
          QuestionPictureFindings(pictures, question, question == 1 && questions > 1, shown)) {
         // The first question's finding is itself what Add would flush first.
         if (question == 1) {
-            emit(finding.severity, line, std::move(finding.text), picture);
+            emit(finding.severity, line, std::move(finding.text), picture, 0);
         } else {
             Add(finding.severity, line, std::move(finding.text), picture);
         }
@@ -310,7 +323,7 @@ void TSectionCheck::ReportMissingRun(bool atEnd) {
         emit(TSeverity::Error, lineFrom,
              longer + "нет картинки " + shown(PictureOfQuestion(from)) +
                  ": вместо этого вопроса ребёнок увидит " + Quoted(kPictureMissing),
-             PictureOfQuestion(from));
+             PictureOfQuestion(from), 0);
         return;
     }
     emit(TSeverity::Error, lineFrom,
@@ -318,5 +331,5 @@ void TSectionCheck::ReportMissingRun(bool atEnd) {
              std::to_string(missingTo - 1) + ".jpg: вместо вопросов в строках " +
              std::to_string(lineFrom) + "–" + std::to_string(firstLine + missingTo - 1) +
              " ребёнок увидит " + Quoted(kPictureMissing),
-         PictureOfQuestion(from));
+         PictureOfQuestion(from), 0);
 }

@@ -21,9 +21,10 @@ std::string LaterMarkerText(const std::string& marker, int markerLine);
 // picture. Findings go out in line order as soon as they are certain.
 class TSectionCheck {
 public:
-    // picture: the picture the finding is about, "ris/3.jpg"; empty for none.
-    using TEmit =
-        std::function<void(TSeverity severity, int line, std::string text, std::string picture)>;
+    // picture: the picture the finding is about, "ris/3.jpg"; empty for none. column: of the
+    // character it is about, in characters from 1; 0 for the line.
+    using TEmit = std::function<void(TSeverity severity, int line, std::string text,
+                                     std::string picture, int column)>;
     // Picture paths as the teacher reads them.
     using TShown = std::function<std::string(const std::string& picture)>;
 
@@ -56,7 +57,8 @@ public:
 private:
     bool QuietQuickQuestion(const std::string& line) const;
     void QuestionOfAnyKind(int number, const std::string& line, bool cut, std::size_t lineLimit);
-    void Add(TSeverity severity, int line, std::string text, std::string picture = {});
+    void Add(TSeverity severity, int line, std::string text, std::string picture = {},
+             int column = 0);
     // The first two questions, and a line that may be the marker again: what the section's
     // opening tells.
     void CheckOpening(int number, const std::string& line);

@@ -208,15 +208,15 @@ void TTaskFileCheck::DropFindings(TLevelWalk& walk) {
 }
 
 void TTaskFileCheck::StartSection(TLevelWalk& walk) {
-    walk.section = SectionCheck(
-        walk.layout, [&walk](TSeverity severity, int at, std::string text, std::string picture) {
-            if (walk.found.size() < kBufferedFindings) {
-                walk.found.push_back(
-                    {severity, walk.layout.digit, at, std::move(text), 0, std::move(picture)});
-            } else {
-                walk.overflowed = true;
-            }
-        });
+    walk.section = SectionCheck(walk.layout, [&walk](TSeverity severity, int at, std::string text,
+                                                     std::string picture, int column) {
+        if (walk.found.size() < kBufferedFindings) {
+            walk.found.push_back(
+                {severity, walk.layout.digit, at, std::move(text), column, std::move(picture)});
+        } else {
+            walk.overflowed = true;
+        }
+    });
 }
 
 void TTaskFileCheck::CheckBytes(TCheckSink& sink, const TByteFacts& bytes) const {
@@ -249,8 +249,8 @@ void TTaskFileCheck::CheckSectionAgain(TCheckSink& sink, const TLevelLayout& lay
     const char digit = layout.digit;
     const std::unique_ptr<TSectionCheck> section =
         SectionCheck(layout, [&sink, digit](TSeverity severity, int line, std::string text,
-                                            std::string picture) {
-            sink.Found({severity, digit, line, std::move(text), 0, std::move(picture)});
+                                            std::string picture, int column) {
+            sink.Found({severity, digit, line, std::move(text), column, std::move(picture)});
         });
     TTaskReader reader;
     source.Open(reader);
