@@ -10,7 +10,8 @@ answer is tapped through the tiles' press actions and given through the Ok butto
 screen reader hears during the question, the notifications shown, is checked in order; the title
 window is read after About, and Exit ends the program with exit code 0.
 
-A second run starts a question whose operand of 400 digits is no number: "Старт" through AT-SPI
+A second run starts a level whose task file is missing, and its message is heard; a third a
+question whose operand of 400 digits is no number: "Старт" through AT-SPI
 returns within 100 ms while its error box opens, the box is heard and read, and Panel5 gives
 assistive technology the whole expression, which it shows cut.
 """
@@ -317,6 +318,19 @@ def play(reader, program):
     check(program.returncode == 0, "exit code %d" % program.returncode)
 
 
+def missing_file(reader, program):
+    """«Старт» without the task file: the message is told with the counts."""
+    application = wait_for(reader.application, 15, "tikvara did not appear on the AT-SPI bus")
+    work = frame(application, WORK)
+    wait_for(lambda: reader.has_state(work, reader.pyatspi.STATE_SHOWING), 15,
+             "the work window did not show")
+    start_level_one(reader, index(work))
+    told = "Неверно 0. Верно 0. Файл не найден!"
+    wait_for(lambda: told in reader.notifications(), 5,
+             "the missing file was told as %s" % reader.notifications())
+    stop(program)
+
+
 def box_after_start(reader, program):
     """«Старт» on a question whose operand is no number: the action returns at once and the
     error box opens after it; the expression is read whole, and the box is heard."""
@@ -363,6 +377,10 @@ def test(session, arguments):
     env = dict(buses.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     program = session.start([arguments.program], cwd=os.path.abspath(arguments.data), env=env)
     play(reader, program)
+
+    folder = os.path.join(session.folder, "empty")
+    os.makedirs(os.path.join(folder, "ris"))
+    missing_file(reader, session.start([arguments.program], cwd=folder, env=env))
 
     folder = os.path.join(session.folder, "operand")
     os.makedirs(os.path.join(folder, "ris"))
