@@ -16,7 +16,6 @@ std::string ReadFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-
 } // namespace
 
 TDataFolderChurn::TDataFolderChurn(const fs::path& sample, std::mt19937_64& random)
@@ -36,16 +35,10 @@ TDataFolderChurn::TDataFolderChurn(const fs::path& sample, std::mt19937_64& rand
 
 // A task file in CP1251 of a few sections, mostly good questions and now and then a bad one.
 std::string TDataFolderChurn::GeneratedTask() {
-    static const char* const kBadLines[] = {"x+1=",
-                                            "5 + 3 =",
-                                            "7:0=",
-                                            "-2147483648:-1=",
-                                            "",
-                                            "\xB9"
-                                            "1",
-                                            "2147483648+1=",
-                                            "$FFFFFFFF*2=",
-                                            "7="};
+    // "\xB9\x31" is «№1», a marker among the questions: "\xB91" would be one hex escape.
+    static const char* const kBadLines[] = {
+        "x+1=",          "5 + 3 =",      "7:0=", "-2147483648:-1=", "", "\xB9\x31",
+        "2147483648+1=", "$FFFFFFFF*2=", "7="};
     const char signs[] = {'+', '-', '*', ':'};
     const char sign = signs[random() % 4];
     std::string text;
