@@ -22,9 +22,9 @@ std::vector<std::uint8_t> BaselineOfSize(int width, int height) {
     return WithSize(BytesOf(kFixtures + "/baseline.jpg"), width, height);
 }
 
-std::string ErrorOf(std::vector<std::uint8_t> bytes) {
+std::string ErrorOf(const std::vector<std::uint8_t>& bytes) {
     try {
-        TPicture::FromBytes(std::move(bytes));
+        TPicture::FromBytes(bytes);
     } catch (const TPictureError& error) {
         return error.what();
     }
