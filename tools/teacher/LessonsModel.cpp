@@ -339,7 +339,7 @@ void TLessonsModel::WantThumbnails(const std::set<std::string>& wanted) {
             TThumbnail thumbnail{{}, {}, now};
             if (now.inode == 0) {
                 thumbnail.problem = QStringLiteral("нет");
-            } else
+            } else {
                 try {
                     // Only the part a cell shows, under the program's own bounds.
                     thumbnail.image =
@@ -349,6 +349,7 @@ void TLessonsModel::WantThumbnails(const std::set<std::string>& wanted) {
                 } catch (const std::exception& error) {
                     thumbnail.problem = QStringLiteral("не показывается: ") + error.what();
                 }
+            }
             QMetaObject::invokeMethod(
                 this,
                 [this, picture, thumbnail] {
