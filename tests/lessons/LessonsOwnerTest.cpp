@@ -16,7 +16,7 @@ TEST(LessonsOwnerTest, SaysWhoseLessonsAFolderHolds) {
          {"own/ris/slog.plv", "class/ris/slog.plv", "samples/ris/slog.plv", "other/ris/slog.plv"}) {
         folder.Write(name, "");
     }
-    const fs::path root = folder.Path();
+    const fs::path& root = folder.Path();
     const auto whose = [&](const fs::path& open, const fs::path& classes) {
         return OwnerOf(open, root / "own", classes, root / "samples").words;
     };
