@@ -11,7 +11,6 @@ public:
     enum class TStyle { Sunken, Raised };
     TBevel(QWidget* parent, TStyle style);
 
-    TStyle Style() const { return style; }
     // The frame as it paints itself, on a painter of something else, at place.
     void Draw(QPainter& painter, QRect place) const;
 

@@ -26,7 +26,6 @@ public:
     QColor Colour() const { return colour; }
     void SetTextColour(const QColor& colour);
     QColor TextColour() const { return textColour; }
-    TEdge Edge() const { return edge; }
     int EdgeWidth() const { return edge == TEdge::Raised ? 1 : 6; }
 
 protected:
