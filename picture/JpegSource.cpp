@@ -1,19 +1,19 @@
 #include "picture/JpegSource.h"
 
+#include "picture/JpegErrors.h"
 #include "picture/JpegScans.h"
 #include "picture/Picture.h"
 #include "picture/PictureFile.h"
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <utility>
 
-#include <jpeglib.h>
-// After jpeglib.h, which it needs.
+// After jpeglib.h, which JpegErrors.h includes.
 #include <jerror.h>
 
 namespace {
@@ -27,53 +27,46 @@ TScanLimit LimitExceeded(const TScanWork& work) {
     return work.blocks > TPicture::kMostScanBlocks ? TScanLimit::Blocks : TScanLimit::None;
 }
 
-// libjpeg reports a fatal error by calling error_exit, which must not return; ours jumps back
-// to the setjmp of the one function that called into the library. Nothing between the two has
-// a destructor to skip, and the C++ exception, if any, is thrown only after
-// jpeg_destroy_decompress, so no exception ever unwinds through a libjpeg frame.
-struct TJpegErrors {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-    int scansWatched;
-    std::int64_t scanBlocks; // of the scans watched
+// The scans that the decoder has begun, for its progress hook, through cinfo->client_data.
+struct TScanWatch {
+    int scans;
+    std::int64_t blocks; // of the scans watched
     TScanLimit exceeded;
 };
-
-[[noreturn]] void JumpOut(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<TJpegErrors*>(cinfo->err)->jump, 1);
-}
-
-// Warnings (a truncated file, stray bytes) are not the user's business: the picture shows as far
-// as it decodes and the library fills in the rest.
-void StaySilent(j_common_ptr) {}
-
-jpeg_error_mgr* InstallErrors(TJpegErrors& errors) {
-    jpeg_error_mgr* manager = jpeg_std_error(&errors.manager);
-    manager->error_exit = JumpOut;
-    manager->output_message = StaySilent;
-    errors.scansWatched = 0;
-    errors.scanBlocks = 0;
-    errors.exceeded = TScanLimit::None;
-    return manager;
-}
 
 // Called by libjpeg between the rows of every scan as it reads them, so that a picture of more
 // scans than any real one stops right after the scan header past the limit. The markers have
 // been counted before the decode began; this holds the decoder to the limits as it sees them.
 void WatchScans(j_common_ptr cinfo) {
     const auto* decompressor = reinterpret_cast<j_decompress_ptr>(cinfo);
-    auto* errors = reinterpret_cast<TJpegErrors*>(cinfo->err);
-    if (decompressor->input_scan_number > errors->scansWatched) {
-        errors->scansWatched = decompressor->input_scan_number;
+    auto* watch = static_cast<TScanWatch*>(cinfo->client_data);
+    if (decompressor->input_scan_number > watch->scans) {
+        watch->scans = decompressor->input_scan_number;
         for (int i = 0; i < decompressor->comps_in_scan; ++i) {
             const jpeg_component_info* component = decompressor->cur_comp_info[i];
-            errors->scanBlocks += std::int64_t{component->width_in_blocks} *
-                                  std::int64_t{component->height_in_blocks};
+            watch->blocks += std::int64_t{component->width_in_blocks} *
+                             std::int64_t{component->height_in_blocks};
         }
     }
-    errors->exceeded = LimitExceeded(TScanWork{errors->scansWatched, errors->scanBlocks});
-    if (errors->exceeded != TScanLimit::None) {
-        std::longjmp(errors->jump, 1);
+    watch->exceeded = LimitExceeded(TScanWork{watch->scans, watch->blocks});
+    if (watch->exceeded != TScanLimit::None) {
+        StopDecoding(cinfo);
+    }
+}
+
+TPictureHeader::TColours ColoursOf(J_COLOR_SPACE space) {
+    switch (space) {
+    case JCS_GRAYSCALE:
+        return TPictureHeader::TColours::Grey;
+    case JCS_YCbCr:
+    case JCS_RGB:
+        return TPictureHeader::TColours::Colour;
+    case JCS_CMYK:
+        return TPictureHeader::TColours::Cmyk;
+    case JCS_YCCK:
+        return TPictureHeader::TColours::Ycck;
+    default:
+        return TPictureHeader::TColours::Other;
     }
 }
 
@@ -87,7 +80,7 @@ struct TInput {
 constexpr std::size_t kFileBlock = 64 << 10;
 
 // libjpeg's source manager for a file, read at its own offset. A plain struct, since it lives in
-// the frame of a function that calls setjmp.
+// the frame of the caller of CallCatching.
 struct TFileInput {
     jpeg_source_mgr manager; // first: libjpeg hands back a pointer to it
     const TPictureFile* file;
@@ -162,33 +155,38 @@ void UseInput(j_decompress_ptr cinfo, const TInput& input, TFileInput* fileInput
     cinfo->src = &fileInput->manager;
 }
 
-struct THeader {
-    int width = 0;
-    int height = 0;
-    bool grayscale = false;
-    bool multiScan = false;
+// The work that runs under CallCatching: plain data only, the libjpeg objects in the caller.
+struct THeaderRead {
+    TInput input;
+    TFileInput* fileInput;
+    jpeg_decompress_struct* cinfo;
+    TPictureHeader header;
 };
 
+void ReadHeaderWork(void* context) {
+    auto& read = *static_cast<THeaderRead*>(context);
+    jpeg_create_decompress(read.cinfo);
+    UseInput(read.cinfo, read.input, read.fileInput);
+    jpeg_read_header(read.cinfo, TRUE);
+    read.header.width = static_cast<int>(read.cinfo->image_width);
+    read.header.height = static_cast<int>(read.cinfo->image_height);
+    read.header.colours = ColoursOf(read.cinfo->jpeg_color_space);
+    read.header.progressive = read.cinfo->progressive_mode != 0;
+    read.header.multiScan = jpeg_has_multiple_scans(read.cinfo) != 0;
+}
+
 // False when libjpeg rejects the header, with its message code in *code.
-bool ReadHeader(const TInput& input, THeader* header, int* code) {
-    jpeg_decompress_struct cinfo;
+bool ReadHeader(const TInput& input, TPictureHeader* header, int* code) {
+    jpeg_decompress_struct cinfo{};
     TJpegErrors errors;
     TFileInput fileInput;
     cinfo.err = InstallErrors(errors);
-    if (setjmp(errors.jump)) {
-        *code = errors.manager.msg_code;
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
-    jpeg_create_decompress(&cinfo);
-    UseInput(&cinfo, input, &fileInput);
-    jpeg_read_header(&cinfo, TRUE);
-    header->width = static_cast<int>(cinfo.image_width);
-    header->height = static_cast<int>(cinfo.image_height);
-    header->grayscale = cinfo.jpeg_color_space == JCS_GRAYSCALE;
-    header->multiScan = jpeg_has_multiple_scans(&cinfo);
+    THeaderRead read{input, &fileInput, &cinfo, {}};
+    const bool done = CallCatching(errors, ReadHeaderWork, &read);
     jpeg_destroy_decompress(&cinfo);
-    return true;
+    *header = read.header;
+    *code = errors.manager.msg_code;
+    return done;
 }
 
 constexpr int kMostParts = 4;
@@ -203,17 +201,20 @@ struct TPartRows {
 };
 
 // Where the decoded rows go: the caller allocates every buffer from the header, because the
-// setjmp function below must not own anything that allocates.
+// decode under CallCatching must not own anything that allocates.
 struct TTarget {
     JDIMENSION width; // of the whole picture
     JDIMENSION height;
     int components;
     TPartRows parts[kMostParts];
     int partCount;
+    bool everyRow;     // decode every row, whatever the parts
     std::uint8_t* row; // one whole row of the picture
     std::uint32_t palette[256];
     int paletteSize;
     TScanLimit exceeded;
+    bool damaged;
+    bool outOfMemory;
 };
 
 // Copies the row's pixels that lie in the parts; row holds the picture's row y from cropLeft.
@@ -229,56 +230,64 @@ void CopyRow(const TTarget& target, JDIMENSION y, JDIMENSION cropLeft) {
     }
 }
 
+struct TDecodeRun {
+    TInput input;
+    TFileInput* fileInput;
+    jpeg_decompress_struct* cinfo;
+    jpeg_progress_mgr* progress;
+    TScanWatch* watch;
+    TTarget* target;
+    bool complete; // every row wanted came out
+};
+
+void StartDecode(const TDecodeRun& run) {
+    jpeg_decompress_struct* cinfo = run.cinfo;
+    jpeg_create_decompress(cinfo);
+    run.progress->progress_monitor = WatchScans;
+    cinfo->progress = run.progress;
+    cinfo->client_data = run.watch;
+    UseInput(cinfo, run.input, run.fileInput);
+    jpeg_read_header(cinfo, TRUE);
+    cinfo->do_block_smoothing = TRUE;
+    if (run.target->components == 1) {
+        // The one-pass quantizer gives a grey ramp of exactly this many levels.
+        cinfo->out_color_space = JCS_GRAYSCALE;
+        cinfo->quantize_colors = TRUE;
+        cinfo->desired_number_of_colors = 236;
+    } else {
+        cinfo->out_color_space = JCS_RGB;
+    }
+    // Without buffered-image mode a progressive picture comes out only once all its scans are in.
+    jpeg_start_decompress(cinfo);
+}
+
 // Only the rows down to the parts' last are decoded, and of a colour picture only the columns
 // around them: an iMCU more on each side, so that the smooth upsampling of colour, which treats
 // the edges of a cropped row as the picture's, keeps the parts' pixels exactly those of the
 // whole decode. A grey picture goes through the quantizer's dither, whose errors run along every
 // row and down to the next: its rows are decoded whole from the top.
-bool DecodeInto(const TInput& input, TTarget* target) {
-    jpeg_decompress_struct cinfo;
-    TJpegErrors errors;
-    TFileInput fileInput;
-    jpeg_progress_mgr progress;
-    cinfo.err = InstallErrors(errors);
-    if (setjmp(errors.jump)) {
-        target->exceeded = errors.exceeded;
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
-    jpeg_create_decompress(&cinfo);
-    progress.progress_monitor = WatchScans;
-    cinfo.progress = &progress;
-    UseInput(&cinfo, input, &fileInput);
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.do_block_smoothing = TRUE;
-    if (target->components == 1) {
-        // The one-pass quantizer gives a grey ramp of exactly this many levels.
-        cinfo.out_color_space = JCS_GRAYSCALE;
-        cinfo.quantize_colors = TRUE;
-        cinfo.desired_number_of_colors = 236;
-    } else {
-        cinfo.out_color_space = JCS_RGB;
-    }
-    // Without buffered-image mode a progressive picture comes out only once all its scans are in.
-    jpeg_start_decompress(&cinfo);
-    if (cinfo.output_width != target->width || cinfo.output_height != target->height ||
-        cinfo.output_components != target->components) {
-        jpeg_destroy_decompress(&cinfo);
-        return false;
+void DecodeWork(void* context) {
+    auto& run = *static_cast<TDecodeRun*>(context);
+    jpeg_decompress_struct& cinfo = *run.cinfo;
+    TTarget& target = *run.target;
+    StartDecode(run);
+    if (cinfo.output_width != target.width || cinfo.output_height != target.height ||
+        cinfo.output_components != target.components) {
+        return;
     }
     if (cinfo.quantize_colors) {
-        target->paletteSize = cinfo.actual_number_of_colors;
+        target.paletteSize = cinfo.actual_number_of_colors;
         for (int i = 0; i < cinfo.actual_number_of_colors; ++i) {
             const std::uint32_t grey = cinfo.colormap[0][i];
-            target->palette[i] = 0xff000000u | grey << 16 | grey << 8 | grey;
+            target.palette[i] = 0xff000000u | grey << 16 | grey << 8 | grey;
         }
     }
-    JDIMENSION left = target->width;
-    JDIMENSION right = 0;
-    JDIMENSION top = target->height;
-    JDIMENSION bottom = 0;
-    for (int i = 0; i < target->partCount; ++i) {
-        const TPartRows& part = target->parts[i];
+    JDIMENSION left = target.everyRow ? 0 : target.width;
+    JDIMENSION right = target.everyRow ? target.width : 0;
+    JDIMENSION top = target.everyRow ? 0 : target.height;
+    JDIMENSION bottom = target.everyRow ? target.height : 0;
+    for (int i = 0; i < target.partCount; ++i) {
+        const TPartRows& part = target.parts[i];
         left = std::min(left, part.left);
         right = std::max(right, part.left + part.width);
         top = std::min(top, part.top);
@@ -289,27 +298,47 @@ bool DecodeInto(const TInput& input, TTarget* target) {
         const JDIMENSION across = static_cast<JDIMENSION>(cinfo.max_h_samp_factor * DCTSIZE);
         const JDIMENSION down = static_cast<JDIMENSION>(cinfo.max_v_samp_factor * DCTSIZE);
         cropLeft = left > across ? left - across : 0;
-        const JDIMENSION cropRight = std::min(target->width, right + across);
-        if (cropLeft > 0 || cropRight < target->width) {
+        const JDIMENSION cropRight = std::min(target.width, right + across);
+        if (cropLeft > 0 || cropRight < target.width) {
             JDIMENSION cropWidth = cropRight - cropLeft;
             jpeg_crop_scanline(&cinfo, &cropLeft, &cropWidth);
         }
         if (top > down) {
             jpeg_skip_scanlines(&cinfo, top - down);
         }
+        if (target.everyRow && target.height > 1) {
+            // Rows skipped are still read from the file and their data decoded, but not turned
+            // into pixels: damage anywhere shows as in a whole decode, in a part of its time.
+            jpeg_skip_scanlines(&cinfo, target.height - 1);
+        }
     }
     while (cinfo.output_scanline < bottom) {
-        JSAMPROW row = target->row;
+        JSAMPROW row = target.row;
         if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) {
-            jpeg_destroy_decompress(&cinfo);
-            return false;
+            return;
         }
-        CopyRow(*target, cinfo.output_scanline - 1, cropLeft);
+        CopyRow(target, cinfo.output_scanline - 1, cropLeft);
     }
     // Every row wanted is out; jpeg_finish_decompress would only read on to the end marker, and
     // an error there would throw away a complete picture.
+    run.complete = true;
+}
+
+// False when the picture could not be decoded down to the rows wanted.
+bool DecodeInto(const TInput& input, TTarget* target) {
+    jpeg_decompress_struct cinfo{};
+    TJpegErrors errors;
+    TFileInput fileInput;
+    jpeg_progress_mgr progress{};
+    TScanWatch watch{0, 0, TScanLimit::None};
+    cinfo.err = InstallErrors(errors);
+    TDecodeRun run{input, &fileInput, &cinfo, &progress, &watch, target, false};
+    const bool finished = CallCatching(errors, DecodeWork, &run);
     jpeg_destroy_decompress(&cinfo);
-    return true;
+    target->exceeded = watch.exceeded;
+    target->damaged = errors.damaged;
+    target->outOfMemory = !finished && errors.manager.msg_code == JERR_OUT_OF_MEMORY;
+    return finished && run.complete;
 }
 
 std::string Refusal(TScanLimit exceeded) {
@@ -322,6 +351,14 @@ std::string Refusal(TScanLimit exceeded) {
         break;
     }
     return {};
+}
+
+TTarget TargetFor(const TPictureHeader& header) {
+    TTarget target{};
+    target.width = static_cast<JDIMENSION>(header.width);
+    target.height = static_cast<JDIMENSION>(header.height);
+    target.components = header.colours == TPictureHeader::TColours::Grey ? 1 : 3;
+    return target;
 }
 
 // Rows padded to whole 32-bit words, the layout QImage can wrap in place.
@@ -356,7 +393,6 @@ TJpegSource::TJpegSource(std::shared_ptr<const TPictureFile> opened) : file(std:
 }
 
 void TJpegSource::CheckHeader() {
-    THeader header;
     int code = 0;
     if (!ReadHeader({bytes.data(), bytes.size(), file.get()}, &header, &code)) {
         throw TPictureError("JPEG error #" + std::to_string(code));
@@ -367,37 +403,33 @@ void TJpegSource::CheckHeader() {
     if (std::int64_t{header.width} * header.height > kMostPixels) {
         throw TPictureError("JPEG error #" + std::to_string(JERR_IMAGE_TOO_BIG));
     }
-    width = header.width;
-    height = header.height;
-    grayscale = header.grayscale;
-    multiScan = header.multiScan;
     // Decoding would pass over every block of each scan before the first row came out; the
     // markers alone tell a picture of too many scans for a small part of that.
-    if (multiScan && file) {
+    if (header.multiScan && file) {
         bytes = file->ReadAll();
         file.reset();
     }
-    if (multiScan) {
+    if (header.multiScan) {
         refusal = Refusal(LimitExceeded(CountScanWork(this->bytes.data(), this->bytes.size())));
     }
 }
 
 std::shared_ptr<const TImage> TJpegSource::Image() const {
     if (!image) {
-        image = Decode({TPictureRect{0, 0, width, height}}).front();
+        image = Decode({TPictureRect{0, 0, Width(), Height()}}).front();
     }
     return image;
 }
 
 std::shared_ptr<const TImage> TJpegSource::ImageNotKept() const {
-    return image ? image : Decode({TPictureRect{0, 0, width, height}}).front();
+    return image ? image : Decode({TPictureRect{0, 0, Width(), Height()}}).front();
 }
 
 TPictureRect TJpegSource::Clipped(const TPictureRect& wanted) const {
-    const int left = std::clamp(wanted.left, 0, width);
-    const int top = std::clamp(wanted.top, 0, height);
-    const int right = std::clamp(wanted.left + wanted.width, left, width);
-    const int bottom = std::clamp(wanted.top + wanted.height, top, height);
+    const int left = std::clamp(wanted.left, 0, Width());
+    const int top = std::clamp(wanted.top, 0, Height());
+    const int right = std::clamp(wanted.left + wanted.width, left, Width());
+    const int bottom = std::clamp(wanted.top + wanted.height, top, Height());
     return {left, top, right - left, bottom - top};
 }
 
@@ -427,7 +459,8 @@ std::shared_ptr<const TImage> TJpegSource::Part(const TPictureRect& wanted) cons
         return held;
     }
     std::vector<TPictureRect> decoded = {part};
-    for (auto recent = recentParts.rbegin(); multiScan && recent != recentParts.rend(); ++recent) {
+    for (auto recent = recentParts.rbegin(); header.multiScan && recent != recentParts.rend();
+         ++recent) {
         const TPictureRect other = Clipped(*recent);
         if (other.width > 0 && other.height > 0 && !Held(other) &&
             std::find(decoded.begin(), decoded.end(), other) == decoded.end() &&
@@ -451,12 +484,9 @@ std::shared_ptr<const TImage> TJpegSource::Part(const TPictureRect& wanted) cons
 std::vector<std::shared_ptr<const TImage>>
 TJpegSource::Decode(const std::vector<TPictureRect>& wanted) const {
     static_assert(kPartsKept <= kMostParts);
-    const TImage::TFormat format = grayscale ? TImage::TFormat::Indexed8 : TImage::TFormat::Rgb24;
+    const TImage::TFormat format = Grey() ? TImage::TFormat::Indexed8 : TImage::TFormat::Rgb24;
     std::vector<std::shared_ptr<TImage>> images;
-    TTarget target{};
-    target.width = static_cast<JDIMENSION>(width);
-    target.height = static_cast<JDIMENSION>(height);
-    target.components = grayscale ? 1 : 3;
+    TTarget target = TargetFor(header);
     for (const TPictureRect& part : wanted) {
         images.push_back(BlankImage(part, format, 0));
         if (part.width > 0 && part.height > 0) {
@@ -471,7 +501,7 @@ TJpegSource::Decode(const std::vector<TPictureRect>& wanted) const {
     }
     if (target.partCount > 0) {
         ++decodeCount;
-        std::vector<std::uint8_t> row(static_cast<std::size_t>(width) *
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(Width()) *
                                       static_cast<std::size_t>(target.components));
         target.row = row.data();
         if (refusal.empty() && DecodeInto({bytes.data(), bytes.size(), file.get()}, &target)) {
@@ -490,4 +520,28 @@ TJpegSource::Decode(const std::vector<TPictureRect>& wanted) const {
         }
     }
     return {images.begin(), images.end()};
+}
+
+TPicture::TDecoding TJpegSource::DecodeEveryRow() const {
+    if (!refusal.empty()) {
+        throw TPictureError(refusal);
+    }
+    TTarget target = TargetFor(header);
+    target.everyRow = true;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(Width()) *
+                                  static_cast<std::size_t>(target.components));
+    target.row = row.data();
+    ++decodeCount;
+    const bool decoded = DecodeInto({bytes.data(), bytes.size(), file.get()}, &target);
+    if (target.exceeded != TScanLimit::None) {
+        refusal = Refusal(target.exceeded);
+        throw TPictureError(refusal);
+    }
+    if (target.outOfMemory) {
+        throw std::bad_alloc();
+    }
+    if (!decoded) {
+        return TPicture::TDecoding::Grey;
+    }
+    return target.damaged ? TPicture::TDecoding::Mended : TPicture::TDecoding::Whole;
 }

@@ -23,8 +23,9 @@ public:
     // TPictureFile::ReadAll too.
     explicit TJpegSource(std::shared_ptr<const TPictureFile> file);
 
-    int Width() const { return width; }
-    int Height() const { return height; }
+    int Width() const { return header.width; }
+    int Height() const { return header.height; }
+    const TPictureHeader& Header() const { return header; }
     // Never fails: a fatal decoder error, or too many scans, gives a mid-grey picture of the
     // header's size.
     std::shared_ptr<const TImage> Image() const;
@@ -32,6 +33,8 @@ public:
     std::shared_ptr<const TImage> ImageNotKept() const;
     // Throws TPictureError for a picture whose scans exceed TPicture's limits.
     std::shared_ptr<const TImage> Part(const TPictureRect& part) const;
+    // See TPicture::DecodeEveryRow.
+    TPicture::TDecoding DecodeEveryRow() const;
 
     static long DecodeCount() { return decodeCount; }
 
@@ -49,13 +52,11 @@ private:
     std::vector<std::shared_ptr<const TImage>> Decode(const std::vector<TPictureRect>& parts) const;
 
     void CheckHeader(); // throws as the constructors say
+    bool Grey() const { return header.colours == TPictureHeader::TColours::Grey; }
 
     std::vector<std::uint8_t> bytes;
     std::shared_ptr<const TPictureFile> file; // read in blocks; or null, and the bytes are here
-    int width = 0;
-    int height = 0;
-    bool grayscale = false;
-    bool multiScan = false;
+    TPictureHeader header;
     mutable std::shared_ptr<const TImage> image;
     mutable std::vector<std::shared_ptr<const TImage>> parts; // the most recent last
     // Why the parts are refused: the scans' limit exceeded, found from the markers or by the

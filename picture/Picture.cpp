@@ -83,6 +83,10 @@ int TPicture::Height() const {
     return state->shown ? state->shown->height : state->source->Height();
 }
 
+const TPictureHeader& TPicture::Header() const { return state->Source().Header(); }
+
+TPicture::TDecoding TPicture::DecodeEveryRow() const { return state->Source().DecodeEveryRow(); }
+
 std::shared_ptr<const TImage> TPicture::Image() const { return state->Source().Image(); }
 
 std::shared_ptr<const TImage> TPicture::ImageNotKept() const {

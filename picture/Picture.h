@@ -36,6 +36,18 @@ struct TPictureRect {
     bool operator==(const TPictureRect&) const = default;
 };
 
+// What libjpeg reads of a picture's header, before any of its data.
+struct TPictureHeader {
+    // Colour: YCbCr or RGB, the screen's colours. Cmyk and Ycck are printing colours, which the
+    // decoder cannot turn into the screen's: such a picture decodes as a grey square.
+    enum class TColours { Grey, Colour, Cmyk, Ycck, Other };
+    int width = 0;
+    int height = 0;
+    TColours colours = TColours::Other;
+    bool progressive = false;
+    bool multiScan = false; // progressive, or a baseline picture stored in several scans
+};
+
 // A JPEG picture: its bytes read and its header checked on load, decoded when asked for. Copies
 // are cheap and share what has been decoded. Pictures belong to the user-interface thread: none
 // of this may be used from two threads.
@@ -54,6 +66,8 @@ public:
 
     int Width() const;  // from the header
     int Height() const; // from the header
+    // Reads the file again, as Image() does, when its bytes are no longer held; throws like Load.
+    const TPictureHeader& Header() const;
 
     // The whole picture, decoded on the first call. Never throws: a picture whose data turns out
     // to be damaged beyond what the decoder can fill in, or that has more scans than
@@ -69,6 +83,15 @@ public:
     // scans" for a picture with more than kMostScans scans, and TooLongScansMessage() for one
     // whose scans pass over more than kMostScanBlocks; the markers tell both before any decode.
     std::shared_ptr<const TImage> Part(TPictureRect part) const;
+
+    // How a decode of every row of the picture by the program's decoder ends: Whole, Mended when
+    // libjpeg met data missing or damaged and filled in what it could not read (the child sees
+    // a part of the picture grey or smeared), Grey when it gave up and a cell draws a mid-grey
+    // square. Keeps none of the rows: this is the checker's question about a picture whose cells
+    // may show only a corner of it. Throws TPictureError as Part does for scans past the limits,
+    // and std::bad_alloc when the decoder ran out of memory.
+    enum class TDecoding { Whole, Mended, Grey };
+    TDecoding DecodeEveryRow() const;
 
     // Each scan of a progressive picture is a pass over the whole picture: a file of a few
     // kilobytes may ask for thousands. Real encoders write 10 scans for a colour picture and 6

@@ -5,10 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <jpeglib.h>
-// After jpeglib.h, which it needs.
-#include <jerror.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,7 +12,8 @@
 namespace {
 
 const std::string kFixtures = TIKVARA_PICTURE_FIXTURES;
-const std::string kTooBig = "JPEG error #" + std::to_string(JERR_IMAGE_TOO_BIG);
+// libjpeg's own code for "image too big", JERR_IMAGE_TOO_BIG.
+const std::string kTooBig = "JPEG error #41";
 
 std::vector<std::uint8_t> BaselineOfSize(int width, int height) {
     return WithSize(BytesOf(kFixtures + "/baseline.jpg"), width, height);

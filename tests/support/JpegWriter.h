@@ -29,3 +29,6 @@ std::string EncodeJpeg(const TJpegSettings& settings,
 // A baseline JPEG of one flat colour: flat fields come back within a level or two of their
 // colour, so that a sampled pixel tells which picture a cell shows.
 std::string SolidJpeg(int width, int height, TRgb colour);
+// An 8 x 8 JPEG in printing colours, a light green in ink: CMYK, or YCCK, the same ink stored as
+// Adobe stores it. No command-line tool of the test packages writes one.
+std::string PrintingJpeg(bool ycck);

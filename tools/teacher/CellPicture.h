@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <stdexcept>
 
-// The one place where Tikvara writes a picture, and only when a teacher asks: any picture Qt can
-// read, fitted whole into a board cell as a baseline JPEG that the program's decoder reads.
+// The Qt side of adding a teacher's picture: any picture Qt can read, with its EXIF rotation,
+// fitted whole into a board cell, and written by the picture library's encoder as a baseline JPEG
+// that the program's decoder reads.
 
 // A picture that cannot be read or written; what() is the teacher's message.
 class TCellPictureError : public std::runtime_error {
@@ -21,7 +22,7 @@ QImage FitToCell(const QImage& picture, const QColor& background);
 // The colour behind the placeholder's drawing, so that a fitted picture's margins match it:
 // its top-left pixel, or white when there is no placeholder that Qt can read.
 QColor PlaceholderBackground(const std::filesystem::path& placeholder);
-// Baseline, every colour sample kept, as the sample pictures are. Throws TCellPictureError.
+// EncodeBaselineJpeg of the image. Throws TCellPictureError.
 QByteArray BaselineJpeg(const QImage& image);
 // Reads a picture file of any format Qt knows, by its content. Throws TCellPictureError.
 QImage ReadAnyPicture(const QString& path);
