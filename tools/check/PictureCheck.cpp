@@ -1,7 +1,6 @@
 #include "PictureCheck.h"
 
 #include "picture/Picture.h"
-#include "quiz/Boards.h"
 #include "quiz/Rules.h"
 
 #include <algorithm>
@@ -26,16 +25,28 @@ std::optional<std::size_t> NumberOf(const std::string& name, std::string* extens
     return std::stoul(name.substr(0, count));
 }
 
-// What a cell's load and first draw of the picture say, as the program's cells meet them, into
-// state.error, which is also returned.
+std::string ColourModelOf(const TPictureHeader& header) {
+    switch (header.colours) {
+    case TPictureHeader::TColours::Cmyk:
+        return "CMYK";
+    case TPictureHeader::TColours::Ycck:
+        return "YCCK";
+    default:
+        return "";
+    }
+}
+
+// What a cell's load and draws of the picture say, as the program's cells meet them, into
+// state.error, which is also returned. Every row is decoded, by the program's decoder under its
+// bounds, so that a picture damaged below what a cell shows of it is named too; a picture the
+// cell refuses for its scans is refused here with the same error.
 const std::string& Load(const std::string& path, TPictureCheck::TState& state) {
     try {
         const TPicture picture = TPicture::Load(path);
         state.width = picture.Width();
         state.height = picture.Height();
-        // What a board's cell shows of it, decoded as the cell decodes it, so that a picture
-        // the cell refuses is refused here too.
-        picture.Part({0, 0, kCellSide, kCellSide});
+        state.facts.colourModel = ColourModelOf(picture.Header());
+        state.decoding = picture.DecodeEveryRow();
     } catch (const TPictureError& error) {
         state.error = error.what();
     } catch (const std::bad_alloc&) {
@@ -102,8 +113,8 @@ TPictureCheck::TState& TPictureCheck::Check(const std::string& picture) {
         return missing;
     }
     if (state.file.kind == TFileKind::TKind::Regular) {
-        Load(path, state);
         state.facts = ReadPictureFacts(path);
+        Load(path, state);
     } else if (state.file.kind == TFileKind::TKind::Other) {
         // Start and Ok take it for a missing picture, but a tap loads it without asking.
         state.tapError = Load(path, state);

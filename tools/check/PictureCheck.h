@@ -1,6 +1,7 @@
 #pragma once
 #include "PictureFacts.h"
 #include "file/FileKind.h"
+#include "picture/Picture.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +24,8 @@ public:
         TPictureFacts facts;
         int width = 0; // from the header, of a picture that loads
         int height = 0;
+        // How a decode of its every row ends; Grey for one in printing colours too.
+        TPicture::TDecoding decoding = TPicture::TDecoding::Whole;
         bool told = false; // its warnings are said once, at the first question that shows it
     };
 

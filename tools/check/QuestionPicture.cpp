@@ -40,6 +40,13 @@ void SayLooks(const TPictureCheck::TState& state, const std::string& name, const
                                     "): программа не переводит их в цвета экрана и рисует на её "
                                     "месте серый квадрат; " +
                                     kAddInTeacherWindow);
+    } else if (state.decoding != TPicture::TDecoding::Whole) {
+        const bool grey = state.decoding == TPicture::TDecoding::Grey;
+        say(TSeverity::Warning,
+            "картинка " + name + " повреждена: файл обрезан или испорчен, и программа " +
+                (grey ? "не может его прочесть и рисует на месте картинки серый квадрат"
+                      : "рисует только то, что в нём уцелело, а остальное серым или пятнами") +
+                "; скопируйте картинку заново оттуда, где она цела");
     }
     if (state.width > kCellSide || state.height > kCellSide) {
         say(TSeverity::Warning,
