@@ -29,6 +29,11 @@ std::string ErrorGloss(const TPictureCheck::TState& state) {
         return ": в этом JPEG больше " + std::to_string(TPicture::kMostScans) +
                " проходов, и программа его не рисует; " + kAddInTeacherWindow;
     }
+    if (state.error == TPicture::TooLongScansMessage()) {
+        return ": этот JPEG такой большой и рисуется в стольких проходах, что программа его не "
+               "рисует; " +
+               kAddInTeacherWindow;
+    }
     return "";
 }
 
