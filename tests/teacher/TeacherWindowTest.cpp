@@ -16,6 +16,7 @@
 #include "tools/teacher/LessonsModel.h"
 #include "tools/teacher/OverviewPage.h"
 #include "tools/teacher/QtTranslations.h"
+#include "tools/teacher/ReportDialog.h"
 #include "tools/teacher/TaskEditor.h"
 
 #include <QDir>
@@ -27,6 +28,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -446,6 +449,22 @@ private slots:
                  qPrintable(back->toolTip()));
         QVERIFY(QCoreApplication::translate("QFileSystemModel", "Date Modified") !=
                 "Date Modified");
+    }
+
+    // However long the report of the fixes, its window fits a 1366 x 768 screen and scrolls.
+    void theFixReportFitsTheScreenAndScrolls() {
+        QStringList lines;
+        for (int i = 1; i <= 300; ++i) {
+            lines << QString("ris/slog.plv:%1: исправлено: вместо «×» — «*»").arg(i);
+        }
+        TReportDialog report(nullptr, lines.join('\n'));
+        report.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&report));
+        const QRect screen = report.screen()->availableGeometry();
+        QVERIFY2(report.frameGeometry().height() <= std::min(768, screen.height()) &&
+                     report.frameGeometry().width() <= std::min(1366, screen.width()),
+                 qPrintable(QString("%1 x %2").arg(report.width()).arg(report.height())));
+        QVERIFY(report.Text()->verticalScrollBar()->maximum() > 0);
     }
 
     void showsTheRussianGuideOnItsHelpPage() {

@@ -9,6 +9,7 @@
 #include "PackActions.h"
 #include "PicturesModel.h"
 #include "PicturesPage.h"
+#include "ReportDialog.h"
 #include "TaskEditor.h"
 #include "WhoseLessons.h"
 #include "file/SafeSave.h"
@@ -19,8 +20,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -30,7 +29,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -72,24 +70,6 @@ QString Chosen(QWidget* parent, const QString& caption, const QString& start,
         return {};
     }
     return dialog.selectedFiles().front();
-}
-
-// A report of any length in a window that fits the screen and scrolls inside.
-void ShowReport(QWidget* parent, const QString& report) {
-    QDialog dialog(parent);
-    dialog.setWindowTitle(parent->windowTitle());
-    auto* text = new QPlainTextEdit(report);
-    text->setReadOnly(true);
-    text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Закрыть"));
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(text, 1);
-    layout->addWidget(buttons);
-    const QRect screen = parent->screen()->availableGeometry();
-    dialog.resize(std::min(720, screen.width() * 9 / 10), std::min(480, screen.height() * 3 / 4));
-    dialog.exec();
 }
 
 } // namespace
@@ -160,7 +140,7 @@ void TTeacherWindow::AddActions(QToolBar* tools) {
     add(QStringLiteral("Исправить, что можно"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
         [this] {
             if (SettleUnsaved(QStringLiteral("Сохранить изменения перед исправлением?"))) {
-                ShowReport(this, FixAll());
+                TReportDialog(this, FixAll()).exec();
             }
         });
     add(QStringLiteral("Попробовать"), QKeySequence(Qt::CTRL | Qt::Key_R), [this] {
