@@ -160,7 +160,7 @@ private slots:
         QVERIFY2(AnyContains(addition, "Уровень 1: вопросов: 2, знак «+», картинка 1.jpg"),
                  qPrintable(addition.join('\n')));
         QVERIFY2(AnyContains(addition, "Уровень 2: вопросов: 1"), qPrintable(addition.join('\n')));
-        QVERIFY2(AnyContains(addition, "6|«'5 ' is not a valid integer value»"),
+        QVERIFY2(AnyContains(addition, "6|строка 6: «'5 ' is not a valid integer value»"),
                  qPrintable(addition.join('\n')));
         const QStringList subtraction = TreeLines(tree, "ris/vuch.plv");
         QVERIFY2(AnyContains(subtraction, "|файла нет"), qPrintable(subtraction.join('\n')));

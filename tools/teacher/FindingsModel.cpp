@@ -7,12 +7,13 @@ namespace {
 
 constexpr int kNoFinding = -1;
 
-QString FindingText(const TFinding& finding, bool withPlace) {
+QString FindingText(const TFinding& finding, bool withLevel) {
     QString text;
-    if (withPlace && finding.line > 0) {
+    // Under its level's row in the folder's tree a finding still needs its line.
+    if (finding.line > 0) {
         text += QStringLiteral("строка %1: ").arg(finding.line);
     }
-    if (withPlace && finding.level != 0) {
+    if (withLevel && finding.level != 0) {
         text += QStringLiteral("уровень %1: ").arg(QChar(finding.level));
     }
     return text + QString::fromStdString(finding.text);
@@ -46,12 +47,12 @@ QStandardItem* Row(const QString& text, const QString& file, int line, int sever
 // Adds the findings under parent while fewer than kMostShown are held, and counts them all.
 class TFiller {
 public:
-    TFiller(QString file, bool withPlace) : file(std::move(file)), withPlace(withPlace) {}
+    TFiller(QString file, bool withLevel) : file(std::move(file)), withLevel(withLevel) {}
 
     void Add(QStandardItem* parent, const TFinding& finding) {
         ++count;
         if (count <= TFindingsModel::kMostShown) {
-            parent->appendRow(Row(FindingText(finding, withPlace), file, finding.line,
+            parent->appendRow(Row(FindingText(finding, withLevel), file, finding.line,
                                   static_cast<int>(finding.severity)));
         }
     }
@@ -70,7 +71,7 @@ public:
 
 private:
     QString file;
-    bool withPlace;
+    bool withLevel;
     int count = 0;
 };
 
