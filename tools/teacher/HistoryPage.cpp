@@ -62,7 +62,10 @@ THistoryPage::THistoryPage(QWidget* parent, TLessonsModel& model)
 }
 
 void THistoryPage::ShowFile(int document) {
+    // A view does not delete the selection model it made for the model it showed before.
+    QItemSelectionModel* previous = versions->selectionModel();
     versions->setModel(model.History(document));
+    delete previous;
     connect(versions->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { ShowVersion(); });
     disconnect(shownReset);
