@@ -1,6 +1,7 @@
 #include "quiz/Quiz.h"
 
 #include "quiz/Boards.h"
+#include "quiz/Cp1251.h"
 #include "quiz/Errors.h"
 #include "quiz/Parsing.h"
 #include "quiz/Rules.h"
@@ -38,31 +39,15 @@ std::int32_t Incremented(std::int32_t count) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(count) + 1u);
 }
 
-std::size_t Utf8Length(unsigned char lead) {
-    if (lead < 0x80) {
-        return 1;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        return 2;
-    }
-    if ((lead & 0xF0) == 0xE0) {
-        return 3;
-    }
-    if ((lead & 0xF8) == 0xF0) {
-        return 4;
-    }
-    return 1;
-}
-
 std::string SecondCharacter(const std::string& text) {
     if (text.empty()) {
         return {};
     }
-    const std::size_t second = std::min(text.size(), Utf8Length(text[0]));
+    const std::size_t second = std::min(text.size(), TCp1251::Utf8Length(text[0]));
     if (second == text.size()) {
         return {};
     }
-    return text.substr(second, Utf8Length(text[second]));
+    return text.substr(second, TCp1251::Utf8Length(text[second]));
 }
 
 [[noreturn]] void ThrowOutOfMemory() { throw TTaskFileError(std::strerror(ENOMEM)); }
