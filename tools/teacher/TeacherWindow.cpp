@@ -3,6 +3,7 @@
 #include "CellPicture.h"
 #include "FolderFindings.h"
 #include "HistoryPage.h"
+#include "LessonView.h"
 #include "LessonsModel.h"
 #include "MakerDialog.h"
 #include "OverviewPage.h"
@@ -150,6 +151,8 @@ void TTeacherWindow::AddActions(QToolBar* tools) {
     });
     add(QStringLiteral("Составить вопросы…"), QKeySequence(Qt::CTRL | Qt::Key_M),
         [this] { MakeQuestionsIn(*this); });
+    add(QStringLiteral("Показать урок…"), QKeySequence(Qt::CTRL | Qt::Key_L),
+        [this] { ShowLessonIn(*this); });
     add(QStringLiteral("Отправить уроки…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
         [this] { SendLessons(*this); });
     add(QStringLiteral("Взять уроки…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
