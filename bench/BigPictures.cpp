@@ -4,6 +4,7 @@
 // other new pictures, and the press that shows the progressive picture's file again, each timed
 // through its repaint. Writes Google Benchmark's JSON: Pictures/Memory with peak_rss_kib and
 // idle_rss_kib, Pictures/FirstShowing and Pictures/Again.
+#include "OwnMemory.h"
 #include "PlayedWindow.h"
 #include "Unit3.h"
 #include "quiz/Quiz.h"
@@ -18,18 +19,6 @@ namespace {
 
 constexpr int kNewPictures = 50;
 constexpr int kProgressive = 51; // and 55 again
-
-// A field of /proc/self/status in KiB: VmRSS now, VmHWM the peak so far.
-long StatusKib(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0) {
-            return std::stol(line.substr(field.size() + 1));
-        }
-    }
-    return -1;
-}
 
 // The peak so far set back to what is resident now.
 bool ResetPeak() { return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5"); }

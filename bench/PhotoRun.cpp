@@ -10,6 +10,7 @@
 // and Photo/Floor, one entry a press that shows a new photo, and Photo/Memory with peak_rss_kib and
 // idle_rss_kib.
 #include "Jpeg.h"
+#include "OwnMemory.h"
 #include "PlayedWindow.h"
 #include "Unit3.h"
 #include "quiz/Quiz.h"
@@ -39,18 +40,6 @@ double FloorSeconds(const std::string& path) {
         return -1;
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// A field of /proc/self/status in KiB: VmRSS now, VmHWM the peak so far.
-long StatusKib(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0) {
-            return std::stol(line.substr(field.size() + 1));
-        }
-    }
-    return -1;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 //             seconds: Teacher/FindingsStall, the longest busy stretch;
 //   photos    nine progressive photos of 48 MP, the addition file typed in for six seconds:
 //             Teacher/PhotosStall.
+#include "OwnMemory.h"
 #include "tests/support/JpegWriter.h"
 #include "tools/teacher/FindingsModel.h"
 #include "tools/teacher/LessonsModel.h"
@@ -89,17 +90,6 @@ double LongestStall(int ms, const std::function<void()>& during = {}) {
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
     return static_cast<double>(longest) / 1000;
-}
-
-long StatusKib(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0) {
-            return std::stol(line.substr(field.size() + 1));
-        }
-    }
-    return -1;
 }
 
 std::string Entry(const std::string& name, double seconds, long peakKib = -1) {
