@@ -41,7 +41,10 @@ TTemporaryFile::~TTemporaryFile() {
 
 int TTemporaryFile::Create(const std::filesystem::path& target, mode_t mode,
                            bool newFile) noexcept {
-    const std::string name = "." + target.filename().string() + std::string(kMark);
+    // Appended, where GCC 12's optimizer takes the concatenations for overlapping copies.
+    std::string name = ".";
+    name += target.filename().string();
+    name += kMark;
     for (int i = 0; i < kNameTries; ++i) {
         char digits[kDigits + 1];
         std::snprintf(digits, sizeof digits, "%08x", NextName());

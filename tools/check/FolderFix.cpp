@@ -29,7 +29,15 @@ std::string Place(const std::string& file, int line, int column = 0) {
     if (line == 0) {
         return file;
     }
-    return file + ":" + std::to_string(line) + (column > 0 ? ":" + std::to_string(column) : "");
+    // Appended, where GCC 12's optimizer takes the concatenations for overlapping copies.
+    std::string place = file;
+    place += ':';
+    place += std::to_string(line);
+    if (column > 0) {
+        place += ':';
+        place += std::to_string(column);
+    }
+    return place;
 }
 
 } // namespace
