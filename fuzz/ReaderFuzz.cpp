@@ -19,6 +19,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -87,6 +89,30 @@ void ReadWhole(const std::string& path, const std::string& file,
     }
 }
 
+// NextBytes to the end: the file's own bytes of each line, as far as the limit, followed by a
+// byte that ends a scan, and taken in turns with NextLine as the checker takes them.
+void ReadWholeAsBytes(const std::string& path, const std::vector<reference::TLine>& lines,
+                      std::size_t limit) {
+    TTaskReader reader(limit);
+    reader.Open(path);
+    std::string_view bytes;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& expected = lines[i].bytes;
+        if (i % 3 == 2) {
+            CheckLine(reader, reader.NextLine(), lines[i]);
+            continue;
+        }
+        Require(reader.NextBytes(bytes), "NextBytes says the file ended before its last line");
+        Require(bytes == std::string_view(expected).substr(0, limit),
+                "NextBytes gives other bytes than the line's");
+        const char after = bytes.data()[bytes.size()];
+        Require(after == '\n' || after == '\r' || after == '\x1A' || after == '\0',
+                "NextBytes's bytes are followed by a byte of text");
+        Require(reader.LineCut() == (expected.size() > limit), "NextBytes's cut");
+    }
+    Require(!reader.NextBytes(bytes) && bytes.empty(), "NextBytes past the end of the file");
+}
+
 // The same reader opened twice, as Start does: the second Open starts again at the first byte.
 void FindAndRead(const std::string& path, const std::string& file,
                  const std::vector<reference::TLine>& lines, char level, std::size_t limit) {
@@ -140,6 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Scratch().Write("task.plv", file);
     const auto lines = reference::SplitLines(file);
     ReadWhole(path, file, lines, shift, limit);
+    ReadWholeAsBytes(path, lines, limit);
     FindAndRead(path, file, lines, level, limit);
     return 0;
 }

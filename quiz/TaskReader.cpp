@@ -77,7 +77,8 @@ void TTaskReader::OpenBytes(std::string_view bytes) {
 void TTaskReader::MakeBlock() {
     if (!block) {
         try {
-            block = std::make_unique_for_overwrite<char[]>(kBlockSize);
+            // One byte more, for the NUL that NextBytes promises after a last line.
+            block = std::make_unique_for_overwrite<char[]>(kBlockSize + 1);
         } catch (const std::bad_alloc&) {
             ThrowFileError(ENOMEM);
         }
@@ -105,6 +106,7 @@ int TTaskReader::ReadBlock(bool overHoles) noexcept {
     pos = 0;
     length = static_cast<std::size_t>(got - past);
     endOfFile = got == 0 || readOffset >= fileSize;
+    block[length] = '\0';
     if (watch && length > 0) {
         watch(std::string_view(block.get(), length));
     }
@@ -182,7 +184,11 @@ void TTaskReader::Take(std::string& line, const char* bytes, std::size_t size, s
         cut = true;
         size = limit - taken;
     }
-    codec.Append(line, std::string_view(bytes, size));
+    if (raw) {
+        line.append(bytes, size);
+    } else {
+        codec.Append(line, std::string_view(bytes, size));
+    }
     taken += size;
 }
 
@@ -213,7 +219,7 @@ void TTaskReader::ReserveAhead(std::string& line, std::size_t allowance) {
         const std::size_t text = ctrlZ ? static_cast<std::size_t>(ctrlZ - bytes) : span;
         ForEachWithoutCr(bytes, text, [&](const char* piece, std::size_t pieceSize) {
             pieceSize = std::min(pieceSize, allowance);
-            more += codec.Utf8Size(std::string_view(piece, pieceSize));
+            more += raw ? pieceSize : codec.Utf8Size(std::string_view(piece, pieceSize));
             allowance -= pieceSize;
         });
         if (text < size) {
@@ -264,10 +270,11 @@ void TTaskReader::ReadLineText(std::string& line, std::size_t limit) {
     FinishLine();
 }
 
-void TTaskReader::ReadLine(std::string& line, std::size_t limit) {
+void TTaskReader::ReadLine(std::string& line, std::size_t limit, bool rawLine) {
     line.clear();
     taken = 0;
     cut = false;
+    raw = rawLine;
     if (!source.IsOpen()) {
         ThrowFileError(EBADF);
     }
@@ -282,17 +289,14 @@ void TTaskReader::ReadLine(std::string& line, std::size_t limit) {
     ReadLineText(line, limit);
 }
 
-std::string TTaskReader::NextLine() {
-    // Read straight into the text returned, so that the line is never copied.
-    std::string line;
-    NextLine(line);
-    return line;
-}
-
-bool TTaskReader::NextLine(std::string& line) {
+bool TTaskReader::NextLineOfAnyKind(std::string& line, bool rawLine) {
     const bool more = !AtEnd();
     try {
-        ReadLine(line, lineLimit);
+        if (rawLine && line.capacity() > measureAheadFrom) {
+            // A long line's memory is not kept for the short ones after it.
+            std::string().swap(line);
+        }
+        ReadLine(line, lineLimit, rawLine);
     } catch (const std::bad_alloc&) {
         // The line is passed over, so that the next one is read next, as after any faulty line.
         std::string().swap(line);
@@ -301,6 +305,34 @@ bool TTaskReader::NextLine(std::string& line) {
         ThrowFileError(ENOMEM);
     }
     return more;
+}
+
+void TTaskReader::Decode(std::string_view bytes, std::string& text) {
+    text.clear();
+    codec.Append(text, bytes);
+}
+
+std::string TTaskReader::NextLine() {
+    // Read straight into the text returned, so that the line is never copied.
+    std::string line;
+    NextLine(line);
+    return line;
+}
+
+bool TTaskReader::NextLine(std::string& line) {
+    std::string_view bytes;
+    if (!TakeWholeLine(bytes)) {
+        return NextLineOfAnyKind(line, false);
+    }
+    try {
+        Decode(bytes, line);
+    } catch (const std::bad_alloc&) {
+        // The line is passed over already, as NextLineOfAnyKind passes one over.
+        std::string().swap(line);
+        cut = true;
+        ThrowFileError(ENOMEM);
+    }
+    return true;
 }
 
 bool TTaskReader::FindSection(char levelDigit) { return FindSection(std::string(1, levelDigit)); }

@@ -1,6 +1,7 @@
 #pragma once
 #include "file/BlockSource.h"
 #include "quiz/Cp1251.h"
+#include "quiz/LineBytes.h"
 
 #include <cstddef>
 #include <functional>
@@ -47,6 +48,15 @@ public:
     // whole file allocates nothing per line. Returns !AtEnd() as it was before the call, so that
     // `while (reader.NextLine(line))` takes every line.
     bool NextLine(std::string& line);
+    // The next line as the file's own bytes, CP1251, by the same rules and limit as NextLine, for
+    // a caller that decodes only the lines it must: nearly every line is a view of the block read,
+    // with nothing copied or decoded. The bytes stay in place until the reader is next called.
+    // The byte after them can be read and is an LF, a CR, a Ctrl-Z or a NUL, so that a scan that
+    // stops at any other byte needs no test of the length. Returns !AtEnd() as it was before the
+    // call; throws as NextLine does.
+    bool NextBytes(std::string_view& bytes);
+    // The text of bytes that NextBytes returned, as NextLine would have returned it, into text.
+    void Decode(std::string_view bytes, std::string& text);
     // Whether the line that NextLine returned last was cut at the limit.
     bool LineCut() const { return cut; }
     std::size_t LineLimit() const { return lineLimit; }
@@ -60,13 +70,21 @@ public:
     using TBlockWatch = std::function<void(std::string_view bytes)>;
     void WatchBlocks(TBlockWatch watch) { this->watch = std::move(watch); }
 
-private:
+    // The bytes read from the file at a time.
     static constexpr std::size_t kBlockSize = 64 * 1024;
 
+private:
     void MakeBlock();
     void Start() noexcept;
-    // Consumes the next line into line, decoded, holding at most limit bytes of its text.
-    void ReadLine(std::string& line, std::size_t limit);
+    // The line that lies whole in the block before its last byte, as nearly every line does, and
+    // needs none of the line rules but the LF and a last CR: its bytes, and the position moved
+    // past it. false, and nothing moved, for any other line.
+    bool TakeWholeLine(std::string_view& bytes);
+    // NextLine or NextBytes for any line: raw, the line's bytes go into line undecoded.
+    bool NextLineOfAnyKind(std::string& line, bool raw);
+    // Consumes the next line into line, holding at most limit bytes of its text; decoded unless
+    // raw.
+    void ReadLine(std::string& line, std::size_t limit, bool raw = false);
     // Goes on with the line under way; with cut set, only to find its end.
     void ReadLineText(std::string& line, std::size_t limit);
     void Take(std::string& line, const char* bytes, std::size_t size, std::size_t limit);
@@ -99,6 +117,44 @@ private:
     // Of the line under way: the bytes of its text taken, and whether it went past the limit.
     std::size_t taken = 0;
     bool cut = false;
+    bool raw = false; // the line under way is taken as the file's bytes
+    // The bytes of a line that NextBytes cannot show in the block: one across a block's end, the
+    // last one, one with CRs or a Ctrl-Z in it, one cut at the limit.
+    std::string held;
     TCp1251 codec;
     TBlockWatch watch;
 };
+
+inline bool TTaskReader::TakeWholeLine(std::string_view& bytes) {
+    using namespace NLineBytes;
+    // While a Ctrl-Z's line is skipped, or an error waits, the position is not where a line
+    // begins; the block's end is left to the general reading, which reads ahead.
+    if (pos >= length || skipping) {
+        return false;
+    }
+    const char* start = block.get() + pos;
+    const char* lineEnd = Find(start, '\n', length - pos - 1);
+    if (lineEnd == nullptr) {
+        return false;
+    }
+    std::size_t text = static_cast<std::size_t>(lineEnd - start);
+    if (text > 0 && start[text - 1] == '\r') {
+        --text;
+    }
+    if (text > lineLimit || HasCrOrCtrlZ(start, text)) {
+        return false;
+    }
+    pos += static_cast<std::size_t>(lineEnd - start) + 1;
+    cut = false;
+    bytes = std::string_view(start, text);
+    return true;
+}
+
+inline bool TTaskReader::NextBytes(std::string_view& bytes) {
+    if (TakeWholeLine(bytes)) {
+        return true;
+    }
+    const bool more = NextLineOfAnyKind(held, true);
+    bytes = held;
+    return more;
+}

@@ -204,6 +204,22 @@ TEST_P(TLimitTest, HoldsTheLimitAndReadsOnAtTheNextLine) {
     EXPECT_TRUE(reader.AtEnd());
 }
 
+TEST_P(TLimitTest, HoldsTheLimitInTheFilesBytesToo) {
+    const TLimitCase& c = GetParam();
+    TTaskReader reader(8);
+    reader.OpenBytes(c.bytes);
+    std::string_view bytes;
+    std::string text;
+    for (const TCutLine& line : c.lines) {
+        EXPECT_TRUE(reader.NextBytes(bytes));
+        EXPECT_LE(bytes.size(), 8u);
+        reader.Decode(bytes, text);
+        EXPECT_EQ(text, line.text);
+        EXPECT_EQ(reader.LineCut(), line.cut) << line.text;
+    }
+    EXPECT_TRUE(reader.AtEnd());
+}
+
 INSTANTIATE_TEST_SUITE_P(Lines, TLimitTest, testing::ValuesIn(kLimitCases), CaseName<TLimitCase>);
 
 // A search holds no line that cannot be the marker, also one that begins like it.

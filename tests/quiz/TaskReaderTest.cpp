@@ -99,6 +99,36 @@ TEST_P(TLinesTest, ReadsTheSameLinesIntoAReusedString) {
     EXPECT_FALSE(reader.NextLine(line));
 }
 
+bool EndsLikeALine(std::string_view bytes) {
+    const char after = bytes.data()[bytes.size()];
+    return after == '\n' || after == '\r' || after == '\x1A' || after == '\0';
+}
+
+// The file's own bytes by the same rules, read from a file and from memory: each followed by a
+// byte that no text scan reads on, and the same text once decoded.
+TEST_P(TLinesTest, GivesTheSameLinesAsTheFilesBytes) {
+    const TLinesCase& c = GetParam();
+    TTempFolder folder;
+    folder.Write("task.plv", c.bytes);
+    TTaskReader fromFile;
+    fromFile.Open("task.plv");
+    TTaskReader fromMemory;
+    fromMemory.OpenBytes(c.bytes);
+    for (TTaskReader* reader : {&fromFile, &fromMemory}) {
+        std::string_view bytes;
+        std::string text;
+        for (const std::string& line : c.lines) {
+            EXPECT_TRUE(reader->NextBytes(bytes));
+            EXPECT_TRUE(EndsLikeALine(bytes));
+            reader->Decode(bytes, text);
+            EXPECT_EQ(text, line);
+        }
+        EXPECT_TRUE(reader->AtEnd());
+        EXPECT_FALSE(reader->NextBytes(bytes));
+        EXPECT_EQ(bytes, "");
+    }
+}
+
 // Every byte of the file comes to the watch once, in order, whatever the line rules drop.
 TEST_P(TLinesTest, WatchSeesEveryByteOnce) {
     const TLinesCase& c = GetParam();
@@ -134,6 +164,29 @@ TEST_P(TLinesTest, ReadsBytesInMemoryAsTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(LineRules, TLinesTest, testing::ValuesIn(kLinesCases),
                          CaseName<TLinesCase>);
+
+// Bytes and text taken in turns from one reader each come from the line they belong to.
+TEST(TaskReaderTest, TakesBytesAndTextInTurns) {
+    TTempFolder folder;
+    folder.Write("task.plv", "\xB9"
+                             "1\r\n1+1=\r\n\xC4\xE0\r\n2+\r2=\n3+3=");
+    TTaskReader reader;
+    reader.Open("task.plv");
+    std::string_view bytes;
+    std::string text;
+    EXPECT_TRUE(reader.NextBytes(bytes));
+    EXPECT_EQ(bytes, "\xB9"
+                     "1");
+    EXPECT_EQ(reader.NextLine(), "1+1=");
+    EXPECT_TRUE(reader.NextBytes(bytes));
+    EXPECT_EQ(bytes, "\xC4\xE0");
+    reader.Decode(bytes, text);
+    EXPECT_EQ(text, "Да");
+    EXPECT_EQ(reader.NextLine(), "2+2=");
+    EXPECT_TRUE(reader.NextBytes(bytes));
+    EXPECT_EQ(bytes, "3+3=");
+    EXPECT_TRUE(reader.AtEnd());
+}
 
 TEST(TaskReaderTest, DecodesCp1251ToUtf8) {
     TTempFolder folder;
