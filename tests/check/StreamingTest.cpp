@@ -92,6 +92,44 @@ TEST(Checker, SaysMissingPicturesOfQuestionsInARowOnce) {
                              "в строках 4–3001 ребёнок увидит «Графический файл не найден!»");
 }
 
+// Past the opening, plain questions are read from the file's bytes; the others among them are
+// decoded and said in their own text, at their own character.
+TEST(Checker, SaysTheUncommonQuestionsOfALongLevelInTheirOwnText) {
+    TTempFolder folder;
+    for (int n = 1; n <= 40; ++n) {
+        folder.WritePicture("ris/" + std::to_string(n) + ".jpg", {144, 208, 144});
+    }
+    folder.Write("ris/slog.plv", Lines("\xB9"
+                                       "1",
+                                       30, "1+1=2") +
+                                     "1+\xF5=\r\n2+2=5\r\n13+\xC0\xC1=\r\n" +
+                                     Lines("3+3=6", 5, "4+4=8"));
+    TRecordingSink sink;
+    TFolderCheck(folder.Path(), {}).Run(sink);
+
+    const std::vector<TEvent> level = sink.Level("ris/slog.plv", '1');
+    ASSERT_EQ(level.size(), 4u);
+    EXPECT_EQ(level[0].summary.questions, 39);
+    const struct {
+        int line;
+        int column;
+        std::string text;
+    } expected[] = {
+        {32, 3,
+         "«'х' is not a valid integer value» — это не целое число: в нём «х», а число пишется "
+         "цифрами"},
+        {33, 0, "после «=» записано 5, а программа ждёт ответ 4"},
+        {34, 4,
+         "«'АБ' is not a valid integer value» — это не целое число: в нём «А», а число пишется "
+         "цифрами"},
+    };
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(level[i + 1].line, expected[i].line);
+        EXPECT_EQ(level[i + 1].column, expected[i].column);
+        EXPECT_EQ(level[i + 1].text, expected[i].text);
+    }
+}
+
 TEST(Checker, SaysALineOverTheReadersLimitAsTheProgramShowsItAndQuotesItCut) {
     TTempFolder folder;
     folder.WritePicture("ris/1.jpg", {144, 208, 144});

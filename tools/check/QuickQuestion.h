@@ -3,7 +3,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
+#include <string_view>
 
 // Nearly every question of a long level reads "12+3=15": digits, the section's sign, digits, "="
 // and perhaps the written result. This reads such a line in one pass and tells whether its result
@@ -20,8 +20,8 @@ struct TQuickQuestion {
 namespace NQuick {
 
 // One to nine decimal digits from `at`, which cannot overflow; advances `at` past them. The byte
-// after the line's last is the string's terminating NUL, which no digit equals: the loop needs no
-// test of the length.
+// after the line's last is no digit (see ReadQuickQuestion): the loop needs no test of the
+// length.
 inline bool Digits(const char* text, std::size_t& at, std::int32_t& value) {
     auto digit = static_cast<unsigned>(static_cast<unsigned char>(text[at]) - '0');
     if (digit > 9) {
@@ -41,9 +41,12 @@ inline bool Digits(const char* text, std::size_t& at, std::int32_t& value) {
 } // namespace NQuick
 
 // The numbers of a line shaped `digits sign digits = [digits]`; nullopt for any other line. The
-// sign and "=" are never NUL, so a test of a byte against them also tells the line goes on.
-inline std::optional<TQuickQuestion> ReadQuickQuestion(const std::string& line, char sign) {
-    const char* text = line.c_str();
+// byte after the line's last must be readable and be an LF, a CR, a Ctrl-Z or a NUL, as after a
+// string's text or a line of TTaskReader::NextBytes: no digit, sign or "=", so that a test of a
+// byte against them also tells the line goes on. The shape is all ASCII, the same in the file's
+// CP1251 as in UTF-8.
+inline std::optional<TQuickQuestion> ReadQuickQuestion(std::string_view line, char sign) {
+    const char* text = line.data();
     TQuickQuestion question;
     std::size_t at = 0;
     if (!NQuick::Digits(text, at, question.first) || text[at] != sign) {

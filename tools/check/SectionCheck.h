@@ -42,20 +42,28 @@ public:
     // reader held only the first lineLimit bytes of it.
     void Question(int number, const std::string& line, bool cut = false,
                   std::size_t lineLimit = 0) {
-        // Past the opening nearly every question of a long level is a plain one whose result
-        // leaves nothing to say; it begins with a digit, so it is not the marker again either.
-        if (quickSign != 0 && !cut && QuietQuickQuestion(line)) {
-            ++questions;
-            CheckLaterPicture(number);
-            return;
+        if (!QuietQuestion(number, line, cut)) {
+            QuestionOfAnyKind(number, line, cut, lineLimit);
         }
-        QuestionOfAnyKind(number, line, cut, lineLimit);
+    }
+    // Question for the plain question whose result leaves nothing to say, read from its bytes
+    // in the file as ReadQuickQuestion reads them, undecoded; false, with nothing done, for any
+    // other line, which must come to Question.
+    bool QuietQuestion(int number, std::string_view bytes, bool cut) {
+        // Past the opening nearly every question of a long level is such a one; it begins with a
+        // digit, so it is not the marker again either.
+        if (quickSign == 0 || cut || !QuietQuickQuestion(bytes)) {
+            return false;
+        }
+        ++questions;
+        CheckLaterPicture(number);
+        return true;
     }
     // atEndOfFile: the file ended the section, not an empty line.
     void End(bool atEndOfFile);
 
 private:
-    bool QuietQuickQuestion(const std::string& line) const;
+    bool QuietQuickQuestion(std::string_view line) const;
     void QuestionOfAnyKind(int number, const std::string& line, bool cut, std::size_t lineLimit);
     void Add(TSeverity severity, int line, std::string text, std::string picture = {},
              int column = 0);
@@ -101,7 +109,7 @@ private:
     int missingTo = 0;
 };
 
-inline bool TSectionCheck::QuietQuickQuestion(const std::string& line) const {
+inline bool TSectionCheck::QuietQuickQuestion(std::string_view line) const {
     const std::optional<TQuickQuestion> quick = ReadQuickQuestion(line, quickSign);
     return quick && QuietResult(quickSign, *quick);
 }

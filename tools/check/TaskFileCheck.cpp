@@ -112,17 +112,19 @@ TByteFacts TTaskFileCheck::ReadLines(TWalks& walks) {
     TTaskReader reader;
     reader.WatchBlocks([&scan](std::string_view bytes) { scan.Feed(bytes.data(), bytes.size()); });
     source.Open(reader);
+    std::string_view bytes;
     std::string line;
     int number = 0;
     TLevelWalk* steady = nullptr;
-    while (reader.NextLine(line)) {
+    while (reader.NextBytes(bytes)) {
         ++number;
-        // The byte after an empty line's end is the string's NUL, no digit.
-        if (steady != nullptr && line[0] >= '0' && line[0] <= '9') {
+        // The byte after an empty line's end is no digit; a digit is the same byte in CP1251.
+        if (steady != nullptr && bytes.data()[0] >= '0' && bytes.data()[0] <= '9') {
             steady->layout.CountQuestion();
-            Question(*steady, number, line, reader);
+            SteadyQuestion(*steady, number, bytes, line, reader);
             continue;
         }
+        reader.Decode(bytes, line);
         const bool mayBeMarker = !line.empty() && TLevelLayout::MayBeginMarker(line[0]);
         for (TLevelWalk& walk : walks) {
             if (!walk.layout.Passes(mayBeMarker)) {
@@ -194,6 +196,17 @@ void TTaskFileCheck::Walk(TLevelWalk& walk, int number, const std::string& line,
 inline void TTaskFileCheck::Question(TLevelWalk& walk, int number, const std::string& line,
                                      const TTaskReader& reader) {
     if (walk.section) {
+        walk.section->Question(number, line, reader.LineCut(), reader.LineLimit());
+    }
+    if (walk.overflowed) {
+        DropFindings(walk);
+    }
+}
+
+inline void TTaskFileCheck::SteadyQuestion(TLevelWalk& walk, int number, std::string_view bytes,
+                                           std::string& line, TTaskReader& reader) {
+    if (walk.section && !walk.section->QuietQuestion(number, bytes, reader.LineCut())) {
+        reader.Decode(bytes, line);
         walk.section->Question(number, line, reader.LineCut(), reader.LineLimit());
     }
     if (walk.overflowed) {

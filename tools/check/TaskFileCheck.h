@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TPictureCheck;
@@ -57,6 +58,10 @@ private:
     static TLevelWalk* SteadyWalk(TWalks& walks);
     void Walk(TLevelWalk& walk, int number, const std::string& line, const TTaskReader& reader);
     void Question(TLevelWalk& walk, int number, const std::string& line, const TTaskReader& reader);
+    // A question of the steady walk, as the file's bytes; decoded into line only when the quick
+    // reading declines it.
+    void SteadyQuestion(TLevelWalk& walk, int number, std::string_view bytes, std::string& line,
+                        TTaskReader& reader);
     void CheckBytes(TCheckSink& sink, const TByteFacts& bytes) const;
     // The raw bytes' findings, read on their own, when reading the lines failed before the end:
     // they come before the error, as they come before the levels' findings.
