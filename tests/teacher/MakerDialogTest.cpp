@@ -5,7 +5,9 @@
 
 #include "tests/support/JpegWriter.h"
 #include "tests/support/TempFolder.h"
+#include "tools/lessons/LessonPlan.h"
 #include "tools/lessons/LevelText.h"
+#include "tools/lessons/MadeLevels.h"
 #include "tools/lessons/QuestionMaker.h"
 #include "tools/teacher/LessonsModel.h"
 #include "tools/teacher/TaskEditor.h"
@@ -58,7 +60,7 @@ private slots:
         TQuestionRules rules = DefaultRules(TOperation::Subtraction);
         rules.count = 10;
         dialog.SetRules(rules);
-        dialog.SetLevel('2');
+        dialog.SetLevels("2");
         QVERIFY(dialog.MakeWith(5).empty());
 
         const std::vector<std::string> lines = TQuestionMaker(5).Make(rules).lines;
@@ -73,6 +75,24 @@ private slots:
             QVERIFY2(!finding.contains(QStringLiteral("строка")), qPrintable(finding));
         }
 
+        editor.Text()->undo();
+        QCOMPARE(editor.Text()->toPlainText(), before);
+    }
+
+    void AllThreeLevelsComeInOneEditThatOneUndoTakesBack() {
+        TTaskEditor& editor = *window->Editor(kSubtraction);
+        const QString before = editor.Text()->toPlainText();
+        TMakerDialog dialog(window.get(), TOperation::Subtraction, editor.Text());
+        dialog.SetLevels("123");
+        QCOMPARE(dialog.Levels(), std::string("123"));
+        dialog.MakeWith(9);
+
+        const TQuestionRules rules = DefaultRules(TOperation::Subtraction);
+        QCOMPARE(editor.Text()->toPlainText().toStdString(),
+                 WithMadeLevels(before.toStdString(), "123", rules, 9).text);
+        for (const char digit : {'1', '2', '3'}) {
+            QCOMPARE(PlanLevel(editor.Text()->toPlainText().toStdString(), digit).size(), 10u);
+        }
         editor.Text()->undo();
         QCOMPARE(editor.Text()->toPlainText(), before);
     }

@@ -1,8 +1,9 @@
 #include "MakerDialog.h"
 
+#include "EditorText.h"
 #include "TaskEditor.h"
 #include "TeacherWindow.h"
-#include "tools/lessons/LevelText.h"
+#include "tools/lessons/MadeLevels.h"
 #include "tools/lessons/QuestionMaker.h"
 
 #include <QCheckBox>
@@ -17,7 +18,6 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTextCursor>
 #include <algorithm>
 #include <random>
 #include <stdexcept>
@@ -53,8 +53,11 @@ TMakerDialog::TMakerDialog(QWidget* parent, TOperation operation, QPlainTextEdit
       resultHigh(Number(0)), tens(new QComboBox), message(new QLabel) {
     setObjectName(QStringLiteral("MakerDialog"));
     setWindowTitle(QStringLiteral("Составить вопросы"));
-    level->addItems(
-        {QStringLiteral("1 уровень"), QStringLiteral("2 уровень"), QStringLiteral("3 уровень")});
+    for (const char digit : {'1', '2', '3'}) {
+        level->addItem(QStringLiteral("%1 уровень").arg(QChar(digit)), QString(QChar(digit)));
+    }
+    // A whole term is made in four goes, one for each task file.
+    level->addItem(QStringLiteral("все три уровня"), QStringLiteral("123"));
     count->setRange(1, kMostQuestions);
     tens->addItems({QStringLiteral("как получится"), QStringLiteral("без перехода через десяток"),
                     QStringLiteral("с переходом через десяток")});
@@ -106,9 +109,11 @@ TMakerDialog::TMakerDialog(QWidget* parent, TOperation operation, QPlainTextEdit
     SetRules(DefaultRules(operation));
 }
 
-char TMakerDialog::Level() const { return static_cast<char>('1' + level->currentIndex()); }
+std::string TMakerDialog::Levels() const { return level->currentData().toString().toStdString(); }
 
-void TMakerDialog::SetLevel(char digit) { level->setCurrentIndex(digit - '1'); }
+void TMakerDialog::SetLevels(const std::string& digits) {
+    level->setCurrentIndex(level->findData(QString::fromStdString(digits)));
+}
 
 TQuestionRules TMakerDialog::Rules() const {
     TQuestionRules rules;
@@ -140,8 +145,8 @@ void TMakerDialog::SetRules(const TQuestionRules& rules) {
 }
 
 std::vector<std::string> TMakerDialog::MakeWith(std::uint64_t seed) {
-    const TMadeLevel made = TQuestionMaker(seed).Make(Rules());
-    PutLevel(text, Level(), made.lines);
+    const TMadeText made = WithMadeLevels(EditorText(*text).toStdString(), Levels(), Rules(), seed);
+    ReplaceEditorText(*text, QString::fromStdString(made.text));
     notes = made.notes;
     return notes;
 }
@@ -153,20 +158,6 @@ void TMakerDialog::Make() {
     } catch (const TMakerError& error) {
         message->setText(QString::fromStdString(error.what()));
     }
-}
-
-void PutLevel(QPlainTextEdit* text, char digit, const std::vector<std::string>& lines) {
-    // Raw, since the plain text turns a no-break space into a blank.
-    QString raw = text->document()->toRawText();
-    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    raw.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    const std::string now = raw.toStdString();
-    const QString changed = QString::fromStdString(WithLevel(now, digit, lines));
-    QTextCursor cursor(text->document());
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(changed);
-    cursor.endEditBlock();
 }
 
 void MakeQuestionsIn(TTeacherWindow& window) {
@@ -182,10 +173,11 @@ void MakeQuestionsIn(TTeacherWindow& window) {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
+    const std::string levels = dialog.Levels();
     window.statusBar()->showMessage(
-        QStringLiteral("Вопросы %1 уровня составлены; «Отменить» (Ctrl+Z) в тексте вернёт "
-                       "прежние.")
-            .arg(QChar(dialog.Level())));
+        (levels.size() == 1 ? QStringLiteral("Вопросы %1 уровня составлены").arg(levels.front())
+                            : QStringLiteral("Вопросы всех трёх уровней составлены")) +
+        QStringLiteral("; «Отменить» (Ctrl+Z) в тексте вернёт прежние."));
     if (!dialog.Notes().empty()) {
         QStringList notes;
         for (const std::string& note : dialog.Notes()) {

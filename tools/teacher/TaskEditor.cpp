@@ -1,5 +1,6 @@
 #include "TaskEditor.h"
 
+#include "EditorText.h"
 #include "FindingIcons.h"
 #include "FindingsModel.h"
 #include "LessonsModel.h"
@@ -90,18 +91,10 @@ TTaskEditor::TTaskEditor(QWidget* parent, TLessonsModel& model, int document)
 QString TTaskEditor::Caption() const { return model.Caption(document); }
 QString TTaskEditor::TaskFile() const { return model.TaskFile(document); }
 
-QString TTaskEditor::TypedText() const {
-    // Raw, since the plain text turns a no-break space into a blank.
-    QString typed = text->document()->toRawText();
-    typed.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    typed.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return typed;
-}
-
 void TTaskEditor::Sync() {
     typing->stop();
     if (!text->isReadOnly()) {
-        model.SetText(document, TypedText());
+        model.SetText(document, EditorText(*text));
     }
 }
 

@@ -37,7 +37,6 @@ private:
     void ShowText();
     void ShowNote();
     void ShowMapped(); // the characters the model mapped, replaced in the text too
-    QString TypedText() const;
 
     TLessonsModel& model;
     int document;
