@@ -419,6 +419,38 @@ private slots:
         QVERIFY(!QFile::exists(Path("ris/2.jpg")));
     }
 
+    void putsSeveralPhotosOnTheQuestionsInTheOrderOfTheirNames() {
+        const std::pair<const char*, QColor> photos[] = {
+            {"10.png", QColor(0, 0, 230)}, {"2.png", QColor(0, 160, 0)}, {"1.png", Qt::red}};
+        for (const auto& [name, colour] : photos) {
+            QImage photo(60, 60, QImage::Format_RGB32);
+            photo.fill(colour);
+            QVERIFY(photo.save(Path(name), "PNG"));
+        }
+        TTeacherWindow window("/nonexistent/tikvara");
+        OpenChecked(window, Folder());
+        QCOMPARE(window.PutPictures(1, {Path("10.png"), Path("2.png"), Path("1.png")}),
+                 QStringList({"ris/1.jpg", "ris/2.jpg", "ris/3.jpg"}));
+        const QColor expected[] = {Qt::red, QColor(0, 160, 0), QColor(0, 0, 230)};
+        for (int i = 0; i < 3; ++i) {
+            const QString file = QStringLiteral("ris/%1.jpg").arg(i + 1);
+            const QColor centre =
+                ToQImage(TPicture::Load(Path(file).toStdString()).Image()).pixelColor(20, 20);
+            QVERIFY2(std::abs(centre.red() - expected[i].red()) +
+                             std::abs(centre.green() - expected[i].green()) +
+                             std::abs(centre.blue() - expected[i].blue()) <
+                         40,
+                     qPrintable(file + " " + centre.name()));
+        }
+
+        // One that is no picture, and none is written.
+        Write("notes.txt", "no picture here");
+        const QByteArray first = Read(Path("ris/1.jpg"));
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 window.PutPictures(1, {Path("2.png"), Path("notes.txt")}));
+        QCOMPARE(Read(Path("ris/1.jpg")), first);
+    }
+
     void fixesWhatCanBeFixedAndKeepsVersions() {
         const QByteArray utf8 = "№1\r\n3×4=12\r\n";
         Write("ris/umnog.plv", utf8);

@@ -18,6 +18,7 @@
 #include "quiz/Rules.h"
 #include "quiz/Texts.h"
 #include "tools/check/FolderFix.h"
+#include "tools/lessons/PhotoPlaces.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -36,6 +37,7 @@
 #include <QTextDocument>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 
@@ -52,14 +54,14 @@ QString ImageFilter() {
     return QStringLiteral("Картинки (%1);;Все файлы (*)").arg(patterns.join(' '));
 }
 
-// A file (filter given) or a folder (filter empty), chosen in a dialog whose own words are
+// Files (filter given) or a folder (filter empty), chosen in a dialog whose own words are
 // Russian even where Qt's translations are not installed. Empty when the teacher cancels.
-QString Chosen(QWidget* parent, const QString& caption, const QString& start,
-               const QString& filter) {
+QStringList ChosenPaths(QWidget* parent, const QString& caption, const QString& start,
+                        const QString& filter, QFileDialog::FileMode mode) {
     QFileDialog dialog(parent, caption, start, filter);
     // Qt's own dialog, whose words Qt's translations give; a desktop's may stay English.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(filter.isEmpty() ? QFileDialog::Directory : QFileDialog::ExistingFile);
+    dialog.setFileMode(mode);
     dialog.setOption(QFileDialog::ShowDirsOnly, filter.isEmpty());
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Папка:"));
     dialog.setLabelText(QFileDialog::FileName,
@@ -67,10 +69,28 @@ QString Chosen(QWidget* parent, const QString& caption, const QString& start,
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Показывать:"));
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Открыть"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Отмена"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    if (dialog.exec() != QDialog::Accepted) {
         return {};
     }
-    return dialog.selectedFiles().front();
+    return dialog.selectedFiles();
+}
+
+QString Chosen(QWidget* parent, const QString& caption, const QString& start,
+               const QString& filter) {
+    const QStringList chosen =
+        ChosenPaths(parent, caption, start, filter,
+                    filter.isEmpty() ? QFileDialog::Directory : QFileDialog::ExistingFile);
+    return chosen.isEmpty() ? QString() : chosen.front();
+}
+
+// Photos in the order of their names as a person reads them, «2» before «10», however they
+// were chosen.
+QStringList ByName(QStringList files) {
+    std::stable_sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
+        return NameBefore(QFileInfo(a).fileName().toStdString(),
+                          QFileInfo(b).fileName().toStdString());
+    });
+    return files;
 }
 
 } // namespace
@@ -149,6 +169,8 @@ void TTeacherWindow::AddActions(QToolBar* tools) {
             TryIt();
         }
     });
+    add(QStringLiteral("Фото к вопросам…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+        [this] { ChoosePictureFor(1); });
     add(QStringLiteral("Составить вопросы…"), QKeySequence(Qt::CTRL | Qt::Key_M),
         [this] { MakeQuestionsIn(*this); });
     add(QStringLiteral("Показать урок…"), QKeySequence(Qt::CTRL | Qt::Key_L),
@@ -246,11 +268,34 @@ QString TTeacherWindow::PutPicture(int question, const QString& source) {
 }
 
 void TTeacherWindow::ReplacePicture(const QString& file, const QString& source) {
+    WritePictures({file.toStdString()}, {source});
+}
+
+QStringList TTeacherWindow::PutPictures(int question, const QStringList& sources) {
+    const QStringList ordered = ByName(sources);
+    const std::vector<std::string> files =
+        PhotoPlaces(question, static_cast<std::size_t>(ordered.size()));
+    WritePictures(files, ordered);
+    QStringList written;
+    for (const std::string& file : files) {
+        written << QString::fromStdString(file);
+    }
+    return written;
+}
+
+void TTeacherWindow::WritePictures(const std::vector<std::string>& files,
+                                   const QStringList& sources) {
     const std::filesystem::path folder = model->Folder();
     const QColor background = PlaceholderBackground(folder / kPlaceholderFile);
-    const QByteArray jpeg = BaselineJpeg(FitToCell(ReadAnyPicture(source), background));
-    SaveSafely(folder / file.toStdString(), jpeg.toStdString(),
-               TSaveOptions{TVersionReason::Picture, {}});
+    // Every photo read and fitted first, so that one that cannot be read writes none.
+    std::vector<QByteArray> jpegs;
+    for (const QString& source : sources) {
+        jpegs.push_back(BaselineJpeg(FitToCell(ReadAnyPicture(source), background)));
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SaveSafely(folder / files[i], jpegs[i].toStdString(),
+                   TSaveOptions{TVersionReason::Picture, {}});
+    }
     Refresh();
 }
 
@@ -318,12 +363,24 @@ void TTeacherWindow::ChoosePictureFor(int question) {
             {QStringLiteral("Записать"), QStringLiteral("Отмена")}) != 0) {
         return;
     }
-    const QString caption =
-        question == 0 ? QStringLiteral("Заглушка между вопросами")
-                      : QStringLiteral("Фото для вопроса %1 (%2)").arg(question).arg(file);
-    const QString source = Chosen(this, caption, QDir::homePath(), ImageFilter());
-    if (!source.isEmpty()) {
-        statusBar()->showMessage(QStringLiteral("Записано: ") + PutPicture(question, source));
+    if (question == 0) {
+        const QString source = Chosen(this, QStringLiteral("Заглушка между вопросами"),
+                                      QDir::homePath(), ImageFilter());
+        if (!source.isEmpty()) {
+            statusBar()->showMessage(QStringLiteral("Записано: ") + PutPicture(0, source));
+        }
+        return;
+    }
+    const QStringList sources = ChosenPaths(
+        this,
+        QStringLiteral("Фото для вопроса %1 (%2); несколько фото встанут на следующие вопросы по "
+                       "порядку имён")
+            .arg(question)
+            .arg(file),
+        QDir::homePath(), ImageFilter(), QFileDialog::ExistingFiles);
+    if (!sources.isEmpty()) {
+        statusBar()->showMessage(QStringLiteral("Записано: ") +
+                                 PutPictures(question, sources).join(QStringLiteral(", ")));
     }
 }
 

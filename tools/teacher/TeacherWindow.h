@@ -5,6 +5,8 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 class QTabWidget;
 class QTextBrowser;
@@ -32,6 +34,9 @@ public:
     // "ris/2.jpg" for question 3.
     QString PutPicture(int question, const QString& source);
     void ReplacePicture(const QString& file, const QString& source);
+    // Puts photos on question and the questions after it, in the order of their names: returns
+    // the files written. Nothing is written when one of them cannot be read.
+    QStringList PutPictures(int question, const QStringList& sources);
     QString FixAll(); // the report of what was changed
     void TryIt() const;
     // Saves a task file, asking whose text to keep when the file changed on disk.
@@ -60,6 +65,7 @@ private:
     void ChooseFolder();
     void ChoosePicture(const QString& file);
     void ChoosePictureFor(int question);
+    void WritePictures(const std::vector<std::string>& files, const QStringList& sources);
     void ShowFinding(const QString& taskFile, int line);
     void OfferDraft(int document);
     void TellChangedOnDisk(int document);
