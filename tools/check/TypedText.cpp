@@ -5,7 +5,9 @@
 #include "SignSubstitutions.h"
 #include "TaskLines.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 namespace {
 
@@ -63,10 +65,24 @@ private:
     std::vector<TTypedChange>& changes;
 };
 
+// Whether anything in text could be mapped: a quick look first, since the window maps the whole
+// text at every pause in typing and a long file has nothing to map.
+bool MayMap(std::string_view text) {
+    return text.find(kNoBreakSpace) != std::string_view::npos ||
+           std::any_of(std::begin(kSignSubstitutions), std::end(kSignSubstitutions),
+                       [text](const TSignSubstitution& substitution) {
+                           return text.find(substitution.from) != std::string_view::npos;
+                       });
+}
+
 } // namespace
 
 TTypedText MapTypedText(std::string_view text) {
     TTypedText typed;
+    if (!MayMap(text)) {
+        typed.text = text;
+        return typed;
+    }
     std::vector<TTaskLine> lines = SplitTaskLines(std::string(text));
     TSectionWalk walk;
     for (std::size_t i = 0; i < lines.size(); ++i) {
