@@ -5,7 +5,8 @@
 //             its check shown, with the peak resident memory as peak_rss_kib, and
 //             Teacher/OpenStall, the longest the event loop was busy meanwhile;
 //   findings  a task file of about 1 MB of faulty lines (115 k findings), typed in for six
-//             seconds: Teacher/FindingsStall, the longest busy stretch;
+//             seconds, with pauses in which its check comes back: Teacher/FindingsStall, the
+//             longest busy stretch;
 //   photos    nine progressive photos of 48 MP, the addition file typed in for six seconds:
 //             Teacher/PhotosStall.
 #include "OwnMemory.h"
@@ -31,6 +32,9 @@ namespace {
 
 constexpr int kHeartbeatMs = 5;
 constexpr int kKeyEveryMs = 150;
+// After so many keys the teacher stops for a while, long enough for the check to come back.
+constexpr int kKeysInBurst = 5;
+constexpr int kPauseMs = 1500;
 constexpr int kTypingMs = 6000;
 
 void Write(const fs::path& path, const std::string& bytes) {
@@ -82,8 +86,12 @@ double LongestStall(int ms, const std::function<void()>& during = {}) {
     });
     heartbeat.start(kHeartbeatMs);
     QTimer keys;
+    int pressed = 0;
     if (during) {
-        QObject::connect(&keys, &QTimer::timeout, during);
+        QObject::connect(&keys, &QTimer::timeout, [&] {
+            during();
+            keys.setInterval(++pressed % kKeysInBurst == 0 ? kPauseMs : kKeyEveryMs);
+        });
         keys.start(kKeyEveryMs);
     }
     QEventLoop loop;
@@ -142,6 +150,8 @@ int main(int argc, char** argv) {
         window.OpenFolder(folder);
         window.Tabs()->setCurrentWidget(window.Editor(0));
         QPlainTextEdit& text = *window.Editor(0)->Text();
+        int checks = 0;
+        QObject::connect(&window.Model(), &TLessonsModel::FindingsChanged, [&] { ++checks; });
         int typed = 0;
         const double stall = LongestStall(kTypingMs, [&] {
             QTextCursor cursor(text.document()->findBlockByNumber(1));
@@ -156,7 +166,8 @@ int main(int argc, char** argv) {
         json += Entry(name, stall);
         window.Model().FinishChecks();
         std::cerr << kind << ": longest stall while typing " << stall << " s, findings "
-                  << window.Model().Findings(0)->Count() << "\n";
+                  << window.Model().Findings(0)->Count() << ", checks shown while typing " << checks
+                  << "\n";
     }
     std::ofstream(argv[3]) << json << "]}\n";
     return 0;
