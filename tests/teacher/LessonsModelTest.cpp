@@ -240,6 +240,56 @@ private slots:
         QCOMPARE(findings.rowCount(), TFindingsModel::kMostShown + 1);
         QVERIFY(Rows(findings).back().contains(QString::number(findings.Count())));
         QVERIFY(Rows(findings).front().startsWith("строка 2: "));
+        // The folder's view counts them all too, and the model holds no more than it shows.
+        const TFindingsModel& folder = *model.FolderFindings();
+        QVERIFY2(folder.Count() >= kFaulty, qPrintable(QString::number(folder.Count())));
+        QCOMPARE(folder.index(0, 0).data(TFindingsModel::kSeverityRole).toInt(),
+                 static_cast<int>(TSeverity::Error));
+        std::size_t held = 0;
+        for (const TCheckedLevel& level : model.CheckedFolder().front().levels) {
+            held += level.findings.size();
+        }
+        QCOMPARE(held + model.CheckedFolder().front().findings.size(),
+                 std::size_t{TFindingsModel::kMostShown});
+    }
+
+    // The first findings in the order a view lists them are held, the rest counted by severity.
+    void theFirstFindingsAreHeldAndTheRestCounted() {
+        const auto finding = [](TSeverity severity, int line) {
+            return TFinding(severity, 0, line, "f");
+        };
+        constexpr TSeverity E = TSeverity::Error;
+        constexpr TSeverity W = TSeverity::Warning;
+        struct TCase {
+            std::size_t most;
+            std::vector<int> heldLines; // the file's own, then each level's
+            int errorsNotHeld;
+            int warningsNotHeld;
+        };
+        const TCase cases[] = {
+            {10, {9, 2, 3, 5}, 0, 0}, {4, {9, 2, 3, 5}, 0, 0}, {3, {9, 2, 3}, 0, 1},
+            {1, {9}, 1, 2},           {0, {}, 2, 2},
+        };
+        for (const TCase& test : cases) {
+            TCheckedFile file;
+            file.findings = {finding(E, 9)};
+            file.levels.resize(2);
+            file.levels[0].findings = {finding(W, 2), finding(E, 3)};
+            file.levels[1].findings = {finding(W, 5)};
+            HoldFirstFindings(file, test.most);
+            std::vector<int> lines;
+            for (const TFinding& held : file.findings) {
+                lines.push_back(held.line);
+            }
+            for (const TCheckedLevel& level : file.levels) {
+                for (const TFinding& held : level.findings) {
+                    lines.push_back(held.line);
+                }
+            }
+            QCOMPARE(lines, test.heldLines);
+            QCOMPARE(file.errorsNotHeld, test.errorsNotHeld);
+            QCOMPARE(file.warningsNotHeld, test.warningsNotHeld);
+        }
     }
 
     // Findings come for the text as it is now: a check of an older text is never shown.

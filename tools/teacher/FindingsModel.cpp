@@ -44,35 +44,38 @@ QStandardItem* Row(const QString& text, const QString& file, int line, int sever
     return item;
 }
 
-// Adds the findings under parent while fewer than kMostShown are held, and counts them all.
+// Adds the findings under parent while fewer than kMostShown are held, and counts them all, also
+// those the checker counted and did not hand over.
 class TFiller {
 public:
-    TFiller(QString file, bool withLevel) : file(std::move(file)), withLevel(withLevel) {}
+    TFiller(const TCheckedFile& file, bool withLevel)
+        : file(QString::fromStdString(file.path)), withLevel(withLevel),
+          count(file.errorsNotHeld + file.warningsNotHeld) {}
 
     void Add(QStandardItem* parent, const TFinding& finding) {
-        ++count;
-        if (count <= TFindingsModel::kMostShown) {
+        if (++held <= TFindingsModel::kMostShown) {
             parent->appendRow(Row(FindingText(finding, withLevel), file, finding.line,
                                   static_cast<int>(finding.severity)));
         }
     }
     // The row that tells how many are not held.
     void End(QStandardItem* parent) const {
-        if (count > TFindingsModel::kMostShown) {
+        if (Count() > TFindingsModel::kMostShown) {
             parent->appendRow(
                 Row(QStringLiteral("…и ещё %1 (всего найдено: %2); исправьте первые, и "
                                    "покажутся следующие")
-                        .arg(count - TFindingsModel::kMostShown)
-                        .arg(count),
+                        .arg(Count() - TFindingsModel::kMostShown)
+                        .arg(Count()),
                     file, 0, kNoFinding));
         }
     }
-    int Count() const { return count; }
+    int Count() const { return count + held; }
 
 private:
     QString file;
     bool withLevel;
-    int count = 0;
+    int count;
+    int held = 0;
 };
 
 } // namespace
@@ -82,7 +85,7 @@ TFindingsModel::TFindingsModel(QObject* parent) : QStandardItemModel(parent) {}
 void TFindingsModel::ShowFile(const TCheckedFile& file) {
     clear();
     const QString path = QString::fromStdString(file.path);
-    TFiller filler(path, true);
+    TFiller filler(file, true);
     QStandardItem* root = invisibleRootItem();
     for (const TFinding& finding : file.findings) {
         filler.Add(root, finding);
@@ -108,9 +111,9 @@ void TFindingsModel::ShowFolder(const std::vector<TCheckedFile>& files) {
         QStandardItem* fileRow = Row(
             QString::fromStdString(file.title) + QStringLiteral(" — ") + path, path, 0, kNoFinding);
         invisibleRootItem()->appendRow(fileRow);
-        TFiller filler(path, false);
-        int errors = 0;
-        int warnings = 0;
+        TFiller filler(file, false);
+        int errors = file.errorsNotHeld;
+        int warnings = file.warningsNotHeld;
         const auto add = [&](QStandardItem* parent, const TFinding& finding) {
             ++(finding.severity == TSeverity::Error ? errors : warnings);
             filler.Add(parent, finding);

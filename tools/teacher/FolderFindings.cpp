@@ -5,6 +5,8 @@
 #include "tools/check/PictureCheck.h"
 #include "tools/check/TaskTextCheck.h"
 
+#include <algorithm>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -37,7 +39,24 @@ private:
     }
 };
 
+void HoldFirst(std::vector<TFinding>& findings, std::size_t& room, TCheckedFile& file) {
+    const std::size_t held = std::min(room, findings.size());
+    for (auto finding = findings.begin() + static_cast<std::ptrdiff_t>(held);
+         finding != findings.end(); ++finding) {
+        ++(finding->severity == TSeverity::Error ? file.errorsNotHeld : file.warningsNotHeld);
+    }
+    findings.resize(held);
+    room -= held;
+}
+
 } // namespace
+
+void HoldFirstFindings(TCheckedFile& file, std::size_t most) {
+    HoldFirst(file.findings, most, file);
+    for (TCheckedLevel& level : file.levels) {
+        HoldFirst(level.findings, most, file);
+    }
+}
 
 std::vector<TCheckedFile> CheckFolder(const fs::path& folder) {
     TCollectingSink sink;

@@ -1,6 +1,7 @@
 #pragma once
 #include "tools/check/CheckSink.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,7 +20,15 @@ struct TCheckedFile {
     bool read = false;
     std::vector<TFinding> findings; // about the file as a whole
     std::vector<TCheckedLevel> levels;
+    // Findings counted and not held: a file of faulty lines has one on every line.
+    int errorsNotHeld = 0;
+    int warningsNotHeld = 0;
 };
+
+// Keeps the first `most` findings of file in the order a view lists them, the file's own and then
+// each level's, and counts the rest, so that what the checker hands to a window stays small and
+// the rest is let go of where it was made.
+void HoldFirstFindings(TCheckedFile& file, std::size_t most);
 
 // The four task files, in the menu's order, and the placeholder, with every picture their runs
 // show. folder: the one that holds "ris".

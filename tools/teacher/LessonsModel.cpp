@@ -52,6 +52,11 @@ int ColumnAt(std::string_view text, std::size_t offset) {
     return column;
 }
 
+// The text a document shows as it was read, sharing the document's own.
+std::shared_ptr<const std::string> ShownOf(const std::shared_ptr<const TTaskDocument>& read) {
+    return {read, &read->Text()};
+}
+
 TFinding NoteFinding(const QString& note) {
     return {TSeverity::Error, 0, 0, note.trimmed().toStdString()};
 }
@@ -68,6 +73,7 @@ TLessonsModel::TLessonsModel(QObject* parent)
         document.caption = QString::fromStdString(caption);
         document.taskFile = *TaskFileFor(caption);
         document.read = std::make_shared<TTaskDocument>();
+        document.shown = ShownOf(document.read);
         document.findings = new TFindingsModel(this);
         document.history = new QStandardItemModel(this);
         document.generation = std::make_shared<std::atomic<std::uint64_t>>(0);
@@ -115,7 +121,7 @@ QString TLessonsModel::TaskFile(int document) const {
     return QString::fromStdString(documents.at(document).taskFile);
 }
 QString TLessonsModel::Text(int document) const {
-    return QString::fromStdString(documents.at(document).shown);
+    return QString::fromStdString(*documents.at(document).shown);
 }
 bool TLessonsModel::IsEditable(int document) const { return documents.at(document).editable; }
 QString TLessonsModel::Note(int document) const { return documents.at(document).note; }
@@ -164,7 +170,7 @@ void TLessonsModel::Read(int index) {
         Unreadable(index, error.what());
     }
     document.read = std::make_shared<TTaskDocument>(std::move(bytes));
-    document.shown = document.read->Text();
+    document.shown = ShownOf(document.read);
     if (document.read->FromUtf8()) {
         document.note += QStringLiteral("Файл записан в UTF-8; изменённый, он будет записан в "
                                         "кодировке, которую читает программа. ");
@@ -178,7 +184,7 @@ void TLessonsModel::Read(int index) {
     if (document.editable) {
         try {
             const std::string draft = ReadWholeFile(DraftOf(index).string(), kLargestEdited);
-            if (draft != document.shown) {
+            if (draft != *document.shown) {
                 document.draft = QString::fromStdString(draft);
             }
         } catch (const TFileError&) {
@@ -203,8 +209,8 @@ void TLessonsModel::SetText(int index, const QString& text) {
     }
     TTypedText typed = MapTypedText(text.toStdString());
     document.mapped = std::move(typed.changes);
-    document.shown = std::move(typed.text);
-    SetModified(index, document.shown != document.read->Text());
+    document.shown = std::make_shared<const std::string>(std::move(typed.text));
+    SetModified(index, *document.shown != document.read->Text());
     if (!document.mapped.empty()) {
         emit TextMapped(index);
     }
@@ -241,15 +247,16 @@ void TLessonsModel::Check(int index) {
         auto checked = std::make_shared<TCheckedFile>();
         try {
             std::vector<TUnencodable> unencodable;
-            const std::string bytes = read->BytesFor(shown, unencodable);
+            const std::string bytes = read->BytesFor(*shown, unencodable);
             *checked = CheckTaskBytes(folder, taskFile, bytes);
             std::vector<TFinding> cannot;
             for (const TUnencodable& character : unencodable) {
-                cannot.emplace_back(TSeverity::Error, 0, LineAt(shown, character.offset),
+                cannot.emplace_back(TSeverity::Error, 0, LineAt(*shown, character.offset),
                                     CannotHold(character.character),
-                                    ColumnAt(shown, character.offset));
+                                    ColumnAt(*shown, character.offset));
             }
             checked->findings.insert(checked->findings.begin(), cannot.begin(), cannot.end());
+            HoldFirstFindings(*checked, TFindingsModel::kMostShown);
         } catch (const std::exception& error) {
             checked->path = taskFile;
             checked->findings = {
@@ -276,6 +283,9 @@ void TLessonsModel::CheckFolder() {
         auto checked = std::make_shared<std::vector<TCheckedFile>>();
         try {
             *checked = ::CheckFolder(folder);
+            for (TCheckedFile& file : *checked) {
+                HoldFirstFindings(file, TFindingsModel::kMostShown);
+            }
         } catch (const std::exception& error) {
             checked->push_back(
                 {"ris",
@@ -397,7 +407,7 @@ void TLessonsModel::SaveBytes(int index, bool overChanged) {
     if (!document.modified && !changed && document.exists) {
         return; // the file holds these bytes already
     }
-    const std::string bytes = document.read->BytesFor(document.shown);
+    const std::string bytes = document.read->BytesFor(*document.shown);
     const fs::path path = PathOf(index);
     // The other program's file is kept as a version of its own kind.
     SaveSafely(
@@ -407,8 +417,8 @@ void TLessonsModel::SaveBytes(int index, bool overChanged) {
     document.exists = true;
     document.stamp = StampNow(path);
     document.note.clear();
-    const bool same = document.shown == document.read->Text();
-    document.shown = document.read->Text();
+    const bool same = *document.shown == document.read->Text();
+    document.shown = ShownOf(document.read);
     SetModified(index, false);
     RemoveDraft(index);
     ShowHistory(index);
@@ -426,10 +436,10 @@ void TLessonsModel::KeepTyped(int index) {
         return;
     }
     std::vector<TUnencodable> unencodable;
-    std::string bytes = document.read->BytesFor(document.shown, unencodable);
+    std::string bytes = document.read->BytesFor(*document.shown, unencodable);
     // Text that CP1251 cannot hold is kept whole, as UTF-8, which the window reads too.
     if (!unencodable.empty()) {
-        bytes = document.shown;
+        bytes = *document.shown;
     }
     const TWritersLock lock(folder);
     TVersions(folder).Keep(PathOf(index), bytes, TVersionReason::Discard);
@@ -519,7 +529,7 @@ void TLessonsModel::WriteDraft(int index) {
             TSaveOptions options;
             options.keepVersion = false;
             options.lessons = lessons;
-            SaveSafely(path, text, options);
+            SaveSafely(path, *text, options);
         } catch (const std::exception& error) {
             QMetaObject::invokeMethod(
                 this,

@@ -151,7 +151,9 @@ private:
         bool exists = false;
         QString note;
         std::shared_ptr<const TTaskDocument> read;
-        std::string shown;                // UTF-8
+        // UTF-8; shared with the jobs that check it or keep it as a draft, so that no key copies
+        // it.
+        std::shared_ptr<const std::string> shown;
         std::vector<TTypedChange> mapped; // by the last SetText
         bool modified = false;
         TFileStamp stamp;
