@@ -49,25 +49,29 @@ const TJpegSource& TPicture::TState::Source() {
 
 TPicture::TPicture(std::shared_ptr<TState> state) : state(std::move(state)) {}
 
+// A file shown before and unchanged is only opened and its stamp compared, as a board loads the
+// same picture once for each of its cells: nothing is read, and nothing of the file is kept open.
 TPicture TPicture::Load(const std::string& path) {
-    auto file = std::make_shared<const TPictureFile>(path);
+    TRegularFile opened(path);
     TJpegCache& cache = TJpegCache::Instance();
     auto state = std::make_shared<TState>();
     state->path = path;
-    state->stamp = file->Stamp();
-    state->shown = cache.Shown(state->stamp);
+    if (TPictureFile::Takes(opened)) {
+        state->stamp = opened.Stamp();
+        state->shown = cache.Shown(state->stamp);
+    }
     if (state->shown) {
         state->source = state->shown->source.lock();
+        if (!state->source) {
+            state->source = cache.Source(state->stamp);
+        }
+        return TPicture(std::move(state));
     }
-    if (!state->source) {
-        state->source = cache.Source(state->stamp);
-    }
-    if (!state->shown) {
-        state->source = ReadSource(std::move(file));
-        state->shown =
-            cache.Remember(state->stamp, state->source->Width(), state->source->Height());
-        state->shown->source = state->source;
-    }
+    auto file = std::make_shared<const TPictureFile>(path, std::move(opened));
+    state->stamp = file->Stamp();
+    state->source = ReadSource(std::move(file));
+    state->shown = cache.Remember(state->stamp, state->source->Width(), state->source->Height());
+    state->shown->source = state->source;
     return TPicture(std::move(state));
 }
 

@@ -9,8 +9,9 @@
 #include <sys/stat.h>
 #include <utility>
 
-TPictureFile::TPictureFile(const std::string& path) : path(path) {
-    TRegularFile file(path);
+TPictureFile::TPictureFile(const std::string& path) : TPictureFile(path, TRegularFile(path)) {}
+
+TPictureFile::TPictureFile(const std::string& path, TRegularFile file) : path(path) {
     if (!file.IsOpen()) {
         if (file.Error() != 0) {
             Refuse(std::strerror(file.Error()));

@@ -17,6 +17,12 @@ public:
 
     // Throws TPictureError "Cannot open file \"<absolute path>\". <reason>".
     explicit TPictureFile(const std::string& path);
+    // The same for what path named when `file` was opened from it.
+    TPictureFile(const std::string& path, TRegularFile file);
+    // Whether TPictureFile would take this file: open, regular and not too long.
+    static bool Takes(const TRegularFile& file) {
+        return file.IsOpen() && file.Size() <= kMostBytes;
+    }
     TPictureFile(const TPictureFile&) = delete;
     TPictureFile& operator=(const TPictureFile&) = delete;
 
