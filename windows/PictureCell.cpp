@@ -9,24 +9,34 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 namespace {
 
 // QPainter converts a 24-bit image to its own format at every draw, all of it even when only a
-// few pixels are drawn. The cells of a fill all show one decoded part, so the last conversion is
-// kept for the next cell to share.
+// few pixels are drawn. The cells of a fill all show one decoded part, so the last conversions
+// are kept for the next cells to share: an Ok press shows two parts, the placeholder's and the
+// next question's, and the boards are painted one after another.
 QImage PaintReady(const std::shared_ptr<const TImage>& image) {
-    static std::weak_ptr<const TImage> lastImage;
-    static QImage lastReady;
+    struct TReady {
+        std::weak_ptr<const TImage> image;
+        QImage ready;
+    };
+    constexpr std::size_t kKept = 4;
+    static std::array<TReady, kKept> kept; // the newest first
     if (!image) {
         return {};
     }
-    if (lastImage.lock() != image) {
-        lastReady = ToQImage(image).convertToFormat(QImage::Format_RGB32);
-        lastImage = image;
+    auto found = std::find_if(kept.begin(), kept.end(),
+                              [&](const TReady& entry) { return entry.image.lock() == image; });
+    if (found == kept.end()) {
+        found = kept.end() - 1;
+        *found = {image, ToQImage(image).convertToFormat(QImage::Format_RGB32)};
     }
-    return lastReady;
+    std::rotate(kept.begin(), found, found + 1);
+    return kept.front().ready;
 }
 
 // TPictureCell has no meta-object of its own, so Qt asks by the name "QWidget" and the object
