@@ -95,6 +95,17 @@ void TBitBtn::focusInEvent(QFocusEvent* event) {
     QPushButton::focusInEvent(event);
 }
 
+// Qt's button repaints itself at once when it is pressed, a pass of the window's repaint manager
+// and a flush of its own, and again when it is released. Asked for instead, the pressed look
+// comes with the next repaint: before the release when the event loop runs between the two, as
+// it does for a click by hand, and otherwise in the release's one repaint. The release still
+// repaints at once, so that the button is up before what the click does, an error box too.
+void TBitBtn::mousePressEvent(QMouseEvent* event) {
+    setUpdatesEnabled(false);
+    QPushButton::mousePressEvent(event);
+    setUpdatesEnabled(true);
+}
+
 const QPixmap& TBitBtn::Look() {
     QStyleOptionButton option;
     initStyleOption(&option);

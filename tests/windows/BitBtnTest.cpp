@@ -1,5 +1,6 @@
 // A TBitBtn looks as the style draws a push button, in every state it shows, and follows a
-// change of state at once.
+// change of state at once; a press by the pointer is painted with the next repaint, as any other
+// change, and the release at once, as Qt's own button paints it.
 #include "BitBtn.h"
 #include "Fonts.h"
 #include "tests/qtshared/Probes.h"
@@ -16,6 +17,7 @@ class TBitBtnTest : public QObject {
 private slots:
     void LooksAsThePushButton_data();
     void LooksAsThePushButton();
+    void PaintsAPressWithTheNextRepaint();
 };
 
 void TBitBtnTest::LooksAsThePushButton_data() {
@@ -54,6 +56,34 @@ void TBitBtnTest::LooksAsThePushButton() {
     state(plain);
     state(cached);
     QCOMPARE(looks(cached), looks(plain));
+}
+
+void TBitBtnTest::PaintsAPressWithTheNextRepaint() {
+    TGround ground;
+    ground.resize(200, 60);
+    TBitBtn button(QStringLiteral("Ok"), &ground);
+    button.setGeometry(10, 10, 75, 25);
+    ground.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ground));
+    int pressed = 0;
+    int clicked = 0;
+    connect(&button, &QPushButton::pressed, [&] { ++pressed; });
+    connect(&button, &QPushButton::clicked, [&] { ++clicked; });
+    TPaintCounter paints{&button};
+    const QPoint middle = button.rect().center();
+
+    QTest::mousePress(&button, Qt::LeftButton, Qt::NoModifier, middle);
+    QCOMPARE(paints.Of(&button), 0);
+    QVERIFY(button.isDown());
+    QCOMPARE(pressed, 1);
+    QVERIFY(button.updatesEnabled());
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(paints.Of(&button), 1);
+
+    QTest::mouseRelease(&button, Qt::LeftButton, Qt::NoModifier, middle);
+    QCOMPARE(paints.Of(&button), 2);
+    QVERIFY(!button.isDown());
+    QCOMPARE(clicked, 1);
 }
 
 QTEST_MAIN(TBitBtnTest)
