@@ -2,8 +2,8 @@
 
 #include "file/FileError.h"
 #include "file/SafeSave.h"
+#include "file/TemporaryFile.h"
 #include "file/WholeFile.h"
-#include "file/WriteAll.h"
 #include "file/WritersLock.h"
 #include "quiz/Rules.h"
 #include "tools/check/FolderCheck.h"
@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -25,23 +24,6 @@ namespace {
 [[noreturn]] void Fail(const fs::path& pack, const std::string& why) {
     throw TPackError("Пакет уроков «" + pack.filename().string() + "» не принят: " + why + ".");
 }
-
-class TOutFile {
-public:
-    explicit TOutFile(const fs::path& path)
-        : fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)) {}
-    ~TOutFile() {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-    TOutFile(const TOutFile&) = delete;
-    TOutFile& operator=(const TOutFile&) = delete;
-    int Get() const { return fd; }
-
-private:
-    int fd;
-};
 
 bool SameBytes(const fs::path& path, const std::string& bytes, std::int64_t limit) {
     try {
@@ -85,15 +67,23 @@ void TPackImport::UnpackInto(const fs::path& folder) {
     TPackReader reader(pack);
     std::string name;
     while (reader.NextFile(name)) {
-        const TOutFile out(folder / name);
-        if (out.Get() < 0) {
-            Fail(pack, "не удалось распаковать «" + name + "»: " + std::strerror(errno));
+        const auto failed = [&](int error) {
+            Fail(pack, "не удалось распаковать «" + name + "»: " + std::strerror(error));
+        };
+        TTemporaryFile out;
+        if (const int error = out.Create(folder / name, 0644, true); error != 0) {
+            failed(error);
         }
         for (std::string_view bytes = reader.NextBytes(); !bytes.empty();
              bytes = reader.NextBytes()) {
-            if (const int error = WriteAll(out.Get(), bytes); error != 0) {
-                Fail(pack, "не удалось распаковать «" + name + "»: " + std::strerror(error));
+            if (const int error = out.Write(bytes); error != 0) {
+                failed(error);
             }
+        }
+        // Not flushed: the folder is read back at once and removed after; what is taken is
+        // flushed where it is put in place. The name given, never one replaced.
+        if (const int error = out.LinkAs(folder / name); error != 0) {
+            failed(error);
         }
         names.push_back(name);
     }
