@@ -3,6 +3,7 @@
 #include "EditorText.h"
 #include "TaskEditor.h"
 #include "TeacherWindow.h"
+#include "WhoseLessons.h"
 #include "tools/lessons/MadeLevels.h"
 #include "tools/lessons/QuestionMaker.h"
 
@@ -161,6 +162,7 @@ void TMakerDialog::Make() {
 }
 
 void MakeQuestionsIn(TTeacherWindow& window) {
+    RefuseWritingIfReadOnly(window);
     // The tabs are the overview, then the four editors in the menu's order.
     const int document = std::clamp(window.Tabs()->currentIndex() - 1, 0, 3);
     TTaskEditor* editor = window.Editor(document);

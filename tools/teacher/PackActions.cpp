@@ -2,6 +2,7 @@
 
 #include "LessonsModel.h"
 #include "TeacherWindow.h"
+#include "WhoseLessons.h"
 #include "tools/check/Report.h"
 #include "tools/lessons/PackExport.h"
 #include "tools/lessons/PackImport.h"
@@ -79,6 +80,8 @@ void SendLessons(TTeacherWindow& window) {
 }
 
 void TakeLessons(TTeacherWindow& window, QString pack) {
+    // The pack would be unpacked beside the folder, which may be writable when the folder is not.
+    RefuseWritingIfReadOnly(window);
     if (pack.isEmpty()) {
         pack = ChosenFile(window, false);
     }

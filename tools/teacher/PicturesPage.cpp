@@ -2,6 +2,7 @@
 
 #include "LessonsModel.h"
 #include "PicturesModel.h"
+#include "WhoseLessons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +26,8 @@ TPicturesPage::TPicturesPage(QWidget* parent, TLessonsModel& model)
     questions->setAccessibleName(QStringLiteral("Вопросы и их картинки"));
     explanation->setWordWrap(true);
     putButton->setEnabled(false);
+    nextButton->setProperty(kWritesProperty, true);
+    placeholderButton->setProperty(kWritesProperty, true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(putButton);

@@ -5,6 +5,7 @@
 #include "FindingsModel.h"
 #include "LessonsModel.h"
 #include "TaskDocument.h"
+#include "WhoseLessons.h"
 #include "qtshared/ErrorBox.h"
 #include "tools/check/TaskFileSave.h"
 
@@ -41,6 +42,7 @@ TTaskEditor::TTaskEditor(QWidget* parent, TLessonsModel& model, int document)
     findings->setAccessibleName(QStringLiteral("Что найдено"));
     status->setWordWrap(true);
     saveButton->setShortcut(QKeySequence::Save);
+    saveButton->setProperty(kWritesProperty, true);
     saveButton->setToolTip(
         QStringLiteral("Сохранить файл (Ctrl+S); прежний останется в истории версий"));
 

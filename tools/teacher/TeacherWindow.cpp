@@ -155,30 +155,32 @@ void TTeacherWindow::AddActions(QToolBar* tools) {
         added->setShortcut(key);
         added->setToolTip(text + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) +
                           QStringLiteral(")"));
+        return added;
     };
+    const auto writes = [](QAction* action) { action->setProperty(kWritesProperty, true); };
     add(QStringLiteral("Открыть папку…"), QKeySequence::Open, [this] { ChooseFolder(); });
     add(QStringLiteral("Проверить заново"), QKeySequence::Refresh, [this] { Refresh(); });
-    add(QStringLiteral("Исправить, что можно"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
-        [this] {
-            if (SettleUnsaved(QStringLiteral("Сохранить изменения перед исправлением?"))) {
-                TReportDialog(this, FixAll()).exec();
-            }
-        });
+    writes(add(QStringLiteral("Исправить, что можно"),
+               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), [this] {
+                   if (SettleUnsaved(QStringLiteral("Сохранить изменения перед исправлением?"))) {
+                       TReportDialog(this, FixAll()).exec();
+                   }
+               }));
     add(QStringLiteral("Попробовать"), QKeySequence(Qt::CTRL | Qt::Key_R), [this] {
         if (SettleUnsaved(QStringLiteral("Сохранить изменения, чтобы программа их увидела?"))) {
             TryIt();
         }
     });
-    add(QStringLiteral("Фото к вопросам…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
-        [this] { ChoosePictureFor(1); });
-    add(QStringLiteral("Составить вопросы…"), QKeySequence(Qt::CTRL | Qt::Key_M),
-        [this] { MakeQuestionsIn(*this); });
+    writes(add(QStringLiteral("Фото к вопросам…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+               [this] { ChoosePictureFor(1); }));
+    writes(add(QStringLiteral("Составить вопросы…"), QKeySequence(Qt::CTRL | Qt::Key_M),
+               [this] { MakeQuestionsIn(*this); }));
     add(QStringLiteral("Показать урок…"), QKeySequence(Qt::CTRL | Qt::Key_L),
         [this] { ShowLessonIn(*this); });
     add(QStringLiteral("Отправить уроки…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
         [this] { SendLessons(*this); });
-    add(QStringLiteral("Взять уроки…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
-        [this] { TakeLessons(*this); });
+    writes(add(QStringLiteral("Взять уроки…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
+               [this] { TakeLessons(*this); }));
     add(QStringLiteral("Справка"), QKeySequence::HelpContents, [this] { ShowHelp(); });
 }
 
@@ -197,6 +199,7 @@ QString TTeacherWindow::Folder() const { return model->ShownFolder(); }
 void TTeacherWindow::Refresh() { model->CheckFolder(); }
 
 void TTeacherWindow::Save(int document) {
+    RefuseWritingIfReadOnly(*this);
     try {
         editors.at(document)->Save();
     } catch (const TChangedOnDisk&) {
@@ -216,6 +219,7 @@ void TTeacherWindow::Save(int document) {
 }
 
 void TTeacherWindow::BringBack(int document, const QString& version) {
+    RefuseWritingIfReadOnly(*this);
     editors.at(document)->Sync();
     model->BringBack(document, version);
     tabs->setCurrentWidget(editors.at(document));
@@ -285,6 +289,7 @@ QStringList TTeacherWindow::PutPictures(int question, const QStringList& sources
 
 void TTeacherWindow::WritePictures(const std::vector<std::string>& files,
                                    const QStringList& sources) {
+    RefuseWritingIfReadOnly(*this);
     const std::filesystem::path folder = model->Folder();
     const QColor background = PlaceholderBackground(folder / kPlaceholderFile);
     // Every photo read and fitted first, so that one that cannot be read writes none.
@@ -300,6 +305,7 @@ void TTeacherWindow::WritePictures(const std::vector<std::string>& files,
 }
 
 QString TTeacherWindow::FixAll() {
+    RefuseWritingIfReadOnly(*this);
     const std::vector<TFileFix> files = FixFolder(model->Folder());
     std::ostringstream report;
     PrintFolderFix(report, files, {});
@@ -339,6 +345,7 @@ void TTeacherWindow::ChooseFolder() {
 }
 
 void TTeacherWindow::ChoosePicture(const QString& file) {
+    RefuseWritingIfReadOnly(*this);
     const QString source =
         Chosen(this, QStringLiteral("Картинка вместо ") + file, QDir::homePath(), ImageFilter());
     if (!source.isEmpty()) {
@@ -348,6 +355,7 @@ void TTeacherWindow::ChoosePicture(const QString& file) {
 }
 
 void TTeacherWindow::ChoosePictureFor(int question) {
+    RefuseWritingIfReadOnly(*this);
     const int longest = model->Pictures()->LongestLevel();
     const QString file =
         QString::fromStdString(question == 0 ? kPlaceholderFile : PictureForQuestion(question));

@@ -7,9 +7,12 @@
 #include "tools/lessons/ClassLessons.h"
 #include "tools/lessons/LessonsOwner.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace {
 
@@ -24,11 +27,29 @@ void KeepReadOnly(TTeacherWindow& window, bool readOnly) {
             window.Editor(i)->Text()->setReadOnly(true);
         }
     }
+    // Enabled again only when other lessons are opened: an editor's own state may still hold
+    // its button back.
+    for (QAction* action : window.findChildren<QAction*>()) {
+        if (action->property(kWritesProperty).toBool()) {
+            action->setEnabled(!readOnly);
+        }
+    }
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (readOnly && button->property(kWritesProperty).toBool()) {
+            button->setEnabled(false);
+        }
+    }
 }
 
 } // namespace
 
 void SetSamplesFolder(std::filesystem::path samples) { Samples() = std::move(samples); }
+
+void RefuseWritingIfReadOnly(const TTeacherWindow& window) {
+    if (window.property("lessonsReadOnly").toBool()) {
+        throw std::runtime_error(window.property("lessonsReadOnlyWhy").toString().toStdString());
+    }
+}
 
 void ShowWhoseLessons(TTeacherWindow& window) {
     const TLessonsOwner owner = OwnerOf(
@@ -38,6 +59,7 @@ void ShowWhoseLessons(TTeacherWindow& window) {
                           QString::fromStdString(owner.words));
     const bool readOnly = !owner.writable;
     window.setProperty("lessonsReadOnly", readOnly);
+    window.setProperty("lessonsReadOnlyWhy", QString::fromStdString(owner.readOnly));
     KeepReadOnly(window, readOnly);
     if (readOnly) {
         window.statusBar()->showMessage(QString::fromStdString(owner.readOnly));
