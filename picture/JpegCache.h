@@ -19,6 +19,7 @@ struct TShownFile {
     std::vector<std::pair<TPictureRect, std::shared_ptr<const TImage>>> parts; // newest last
     std::string refusal;
     std::weak_ptr<const TJpegSource> source;
+    bool cached = false; // in the cache, whose count of the parts' bytes holds this entry's
 
     std::shared_ptr<const TImage> Find(const TPictureRect& wanted) const;
     std::size_t Bytes() const;
@@ -38,8 +39,9 @@ public:
     std::shared_ptr<TShownFile> Shown(const TFileStamp& stamp);
     // A new entry for a file of this stamp, in place of any of an older version of the file.
     std::shared_ptr<TShownFile> Remember(const TFileStamp& stamp, int width, int height);
-    // Bounds the parts kept, once a part has been added to an entry.
-    void Trim();
+    // Keeps `image` as the part `rect` of the entry, in place of its oldest part when it holds
+    // kMostParts, and bounds what is kept.
+    void AddPart(TShownFile& entry, const TPictureRect& rect, std::shared_ptr<const TImage> image);
 
     // The newest file's source, when it is of this stamp.
     std::shared_ptr<const TJpegSource> Source(const TFileStamp& stamp) const;
@@ -53,9 +55,18 @@ public:
     // cell-sized parts of some kilobytes.
     static constexpr std::size_t kMostFiles = 256;
     static constexpr std::size_t kMostPartBytes = std::size_t{8} << 20;
+    // A board's cells ask for two parts, the first cell centring its picture.
+    static constexpr std::size_t kMostParts = 4;
 
 private:
+    // Lets go of the oldest entries past kMostFiles or kMostPartBytes, keeping the newest.
+    void Trim();
+    void Drop(std::size_t from); // the entries from this one on
+
     std::vector<std::pair<TFileStamp, std::shared_ptr<TShownFile>>> shown; // newest first
+    // Of all the entries' parts: counted as they come, so that a new part costs no walk over
+    // the entries, whose memory lies far apart.
+    std::size_t partBytes = 0;
     TFileStamp sourceStamp;
     std::shared_ptr<const TJpegSource> source;
 };

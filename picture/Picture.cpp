@@ -118,13 +118,7 @@ std::shared_ptr<const TImage> TPicture::Part(TPictureRect part) const {
         shown->refusal = error.what();
         throw;
     }
-    // A board's cells ask for two parts, the first cell centring its picture.
-    constexpr std::size_t kMostParts = 4;
-    if (shown->parts.size() == kMostParts) {
-        shown->parts.erase(shown->parts.begin());
-    }
-    shown->parts.emplace_back(part, image);
-    TJpegCache::Instance().Trim();
+    TJpegCache::Instance().AddPart(*shown, part, image);
     return image;
 }
 

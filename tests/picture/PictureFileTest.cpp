@@ -201,4 +201,27 @@ TEST_F(PictureFile, KeepsTheLastFewFilesOnly) {
     EXPECT_EQ(TPicture::DecodeCount(), before + 1) << "the oldest file is read again";
 }
 
+// Large parts count against the bytes that the cache keeps, the newest file's always kept; a part
+// asked for through a picture of a file that the cache has let go of neither brings the file back
+// nor pushes a newer one out.
+TEST_F(PictureFile, KeepsPartsWithinTheirBytes) {
+    const std::vector<std::uint8_t> big = NoisyJpeg({"big", 1200, 1200});
+    for (const char* name : {"first.jpg", "second.jpg", "third.jpg"}) {
+        WriteBytes(At(name), big);
+    }
+    const TPictureRect whole{0, 0, 1200, 1200};
+    ASSERT_GT(2 * static_cast<std::size_t>(whole.width * 3 * whole.height),
+              TJpegCache::kMostPartBytes);
+    const TPicture first = TPicture::Load(At("first.jpg"));
+    first.Part(whole);
+    TPicture::Load(At("second.jpg")).Part(whole);
+    first.Part({0, 0, 1199, 1199});
+    TPicture::Load(At("third.jpg")).Part({0, 0, 41, 41});
+    const long before = TPicture::DecodeCount();
+    TPicture::Load(At("second.jpg")).Part(whole);
+    EXPECT_EQ(TPicture::DecodeCount(), before) << "the second file's part is kept";
+    TPicture::Load(At("first.jpg")).Part(whole);
+    EXPECT_EQ(TPicture::DecodeCount(), before + 1) << "the first file was let go of";
+}
+
 } // namespace
