@@ -9,8 +9,10 @@
 #include <QEvent>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -54,6 +56,33 @@ QAccessibleInterface* PanelInterface(const QString&, QObject* object) {
 
 constexpr int kSmallestPixelSize = 8;
 
+// The program's own captions come back: the same few words of praise or consolation at every
+// Ok press. Measuring a text shapes it, as drawing it does once more, so the widths of the last
+// texts measured are kept, until the fonts that the program may use change.
+qreal Advance(const QFont& font, const QString& text) {
+    struct TMeasured {
+        QFont font;
+        QString text;
+        qreal advance = 0;
+    };
+    constexpr std::size_t kKept = 16;
+    static std::array<TMeasured, kKept> kept;
+    static std::size_t next = 0;
+    [[maybe_unused]] static const bool watching =
+        (QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp,
+                          [] { kept.fill({}); }),
+         true);
+    for (const TMeasured& measured : kept) {
+        if (measured.text == text && !measured.text.isNull() && measured.font == font) {
+            return measured.advance;
+        }
+    }
+    const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
+    kept[next] = {font, text, advance};
+    next = (next + 1) % kKept;
+    return advance;
+}
+
 // The panel's font, or the largest smaller size of it in which the text fits the width, and
 // whether the text fits in the font returned.
 struct TFitted {
@@ -66,7 +95,7 @@ TFitted ShrunkToFit(QFont font, const QString& text, qreal width) {
         return {font, false};
     }
     int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-    const qreal measured = QFontMetricsF(font).horizontalAdvance(text);
+    const qreal measured = Advance(font, text);
     if (measured <= width || pixels <= kSmallestPixelSize) {
         return {font, measured <= width};
     }
