@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "BeforeFirstPaint.h"
 #include "BuiltInPictures.h"
 #include "Centring.h"
 #include "Fonts.h"
@@ -15,6 +16,8 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <QWindow>
+
+#include <iterator>
 
 namespace {
 
@@ -57,14 +60,13 @@ TForm1::TForm1() {
     layout->addWidget(Image1, 0, 0);
 
     for (const TLabelDesign& design : kLabels) {
-        auto* label = new QLabel(QString::fromUtf8(design.text), this);
+        auto* label = new QLabel(this);
         label->setObjectName(QString::fromLatin1(design.name));
         label->setFont(MsSansSerifFont(design.pixels, design.bold));
         QPalette colours = label->palette();
         colours.setColor(QPalette::WindowText, design.colour);
         label->setPalette(colours);
-        label->adjustSize();
-        label->move((kClientWidth - label->width()) / 2, design.top);
+        labels.append(label);
     }
 
     ProgressBar1 = new QProgressBar(this);
@@ -73,6 +75,15 @@ TForm1::TForm1() {
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
+
+    // Until the window has been asked for, its parts stay hidden and its labels empty: the first
+    // text measured sets up the font database, and the first part shown or text set connects
+    // to the accessibility bus, either of which takes longer than the rest of the window's
+    // making. Both are done while the window manager frames the window, before it is drawn.
+    for (QWidget* part : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        part->hide();
+    }
+    new TBeforeFirstPaint(*this, [this] { TErrorBox::Guard([this] { FillWindow(); }); });
 
     new TCentring(*this);
     new TFrameHints(*this);
@@ -84,6 +95,21 @@ TForm1::TForm1() {
     Timer1->setInterval(300);
     connect(Timer1, &QTimer::timeout, this, [this] { TErrorBox::Guard([&] { Timer1Timer(); }); });
     Timer1->start();
+}
+
+void TForm1::FillWindow() {
+    for (std::size_t i = 0; i < std::size(kLabels); ++i) {
+        QLabel* label = labels[static_cast<qsizetype>(i)];
+        label->setText(QString::fromUtf8(kLabels[i].text));
+        label->adjustSize();
+        label->move((kClientWidth - label->width()) / 2, kLabels[i].top);
+    }
+    for (QWidget* part : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        part->show();
+    }
+    // Shown, the picture is placed by the layout at once rather than at the next turn of the
+    // event loop, which may come after the first drawing.
+    layout()->activate();
 }
 
 void TForm1::ShowAbout() {

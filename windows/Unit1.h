@@ -1,7 +1,9 @@
 #pragma once
+#include <QList>
 #include <QWidget>
 #include <cstdint>
 
+class QLabel;
 class QProgressBar;
 class QTimer;
 class TPictureCell;
@@ -28,11 +30,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Writes the labels, each centred at its text's size, and shows the window's parts.
+    void FillWindow();
     void FocusMoved(QWindow* window);
 
     TPictureCell* Image1;
     QTimer* Timer1;
     QProgressBar* ProgressBar1;
+    QList<QLabel*> labels;
     QWidget* workWindow = nullptr;
     bool wasActive = false; // the title window had the program's focus last
 };

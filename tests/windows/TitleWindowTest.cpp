@@ -16,6 +16,8 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -52,6 +54,7 @@ private slots:
     void Labels_data();
     void Labels();
     void WindowDesign();
+    void TheFirstDrawingShowsTheWholeWindow();
     void Timeline();
     void ActivationRestartsTheCount();
     void About();
@@ -121,8 +124,11 @@ void TTitleWindowTest::Labels() {
     QFETCH(int, pixels);
     QFETCH(bool, bold);
     QFETCH(QColor, colour);
+    Timer()->stop();
+    ShowTitleWindow();
     auto* label = form1->findChild<QLabel*>(name);
     QVERIFY(label);
+    QVERIFY(label->isVisible());
     if (whole) {
         QCOMPARE(label->text(), text);
     } else {
@@ -167,6 +173,40 @@ void TTitleWindowTest::WindowDesign() {
     form1->resize(400, 300);
     QTRY_COMPARE(picture->geometry(), QRect(0, 0, 400, 300));
     QCOMPARE(Bar()->geometry(), QRect(48, 79, 150, 14));
+}
+
+// The labels are written and measured, and the window's parts shown, only once the window has
+// been asked for; by its first drawing all of it is there as it stays.
+void TTitleWindowTest::TheFirstDrawingShowsTheWholeWindow() {
+    Timer()->stop();
+    auto* picture = form1->findChild<TPictureCell*>(QStringLiteral("Image1"));
+    const QList<QWidget*> parts = form1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(parts.size(), 9); // the picture, seven labels and the bar
+    bool drawn = false;
+    QStringList notReady; // at the window's first drawing, of itself or of any part
+    auto look = [&] {
+        if (std::exchange(drawn, true)) {
+            return;
+        }
+        for (const QWidget* part : parts) {
+            const auto* label = qobject_cast<const QLabel*>(part);
+            if (!part->isVisible() ||
+                (label && (label->text().isEmpty() || label->size() != label->sizeHint()))) {
+                notReady << part->objectName();
+            }
+        }
+        if (picture->geometry() != form1->rect()) {
+            notReady << picture->objectName();
+        }
+    };
+    std::vector<std::unique_ptr<TEventWatch>> watches;
+    watches.push_back(std::make_unique<TEventWatch>(*form1, QEvent::Paint, look));
+    for (QWidget* part : parts) {
+        watches.push_back(std::make_unique<TEventWatch>(*part, QEvent::Paint, look));
+    }
+    ShowTitleWindow();
+    QTRY_VERIFY(drawn);
+    QCOMPARE(notReady, QStringList());
 }
 
 void TTitleWindowTest::Timeline() {
