@@ -1,5 +1,6 @@
 #include "file/SafeSave.h"
 
+#include "file/FileKind.h"
 #include "file/LinkTarget.h"
 #include "file/RegularFile.h"
 #include "file/TemporaryFile.h"
@@ -66,7 +67,7 @@ bool CheckReplaceable(const fs::path& path, const fs::path& lessons, struct stat
         Refuse(path, "это ссылка на другой файл, а заменяется только обычный файл");
     }
     if (!S_ISREG(old.st_mode)) {
-        Refuse(path, "это не обычный файл");
+        Refuse(path, "это не обычный файл, а " + KindWord(old.st_mode));
     }
     if (ReadOnly(path, old)) {
         Refuse(path, "файл только для чтения, и он не заменяется. Если его можно менять, "

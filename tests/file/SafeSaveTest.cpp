@@ -181,7 +181,10 @@ const TRefusedCase kRefusedCases[] = {
      "это ссылка на «@/real.plv» вне папки уроков; через неё ничего не записывается, и она "
      "оставлена как есть"},
     {"folder", [](const fs::path& ris, const fs::path&) { fs::create_directory(ris / "slog.plv"); },
-     "это не обычный файл"},
+     "это не обычный файл, а папка"},
+    {"named pipe",
+     [](const fs::path& ris, const fs::path&) { ::mkfifo((ris / "slog.plv").c_str(), 0644); },
+     "это не обычный файл, а канал"},
     {"read-only file",
      [](const fs::path& ris, const fs::path&) {
          std::ofstream(ris / "slog.plv") << "mine";

@@ -7,6 +7,8 @@
 #include "picture/Picture.h"
 #include "qtshared/ErrorBox.h"
 #include "qtshared/QtImage.h"
+#include "tests/qtshared/BoxAnswerer.h"
+#include "tests/quiz/Watchdog.h"
 #include "tests/support/BrokenFile.h"
 #include "tests/support/JpegWriter.h"
 #include "tests/support/TempFolder.h"
@@ -15,6 +17,8 @@
 #include "tools/teacher/FindingsModel.h"
 #include "tools/teacher/LessonsModel.h"
 #include "tools/teacher/OverviewPage.h"
+#include "tools/teacher/PicturesModel.h"
+#include "tools/teacher/PicturesPage.h"
 #include "tools/teacher/QtTranslations.h"
 #include "tools/teacher/ReportDialog.h"
 #include "tools/teacher/TaskEditor.h"
@@ -23,18 +27,22 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QTreeView>
+#include <sys/stat.h>
 
 namespace {
 
@@ -106,6 +114,39 @@ void Type(TTaskEditor& editor, const QString& text) {
 bool IsBaseline(const QByteArray& jpeg) {
     return jpeg.startsWith("\xFF\xD8") && jpeg.contains(QByteArray("\xFF\xC0", 2)) &&
            !jpeg.contains(QByteArray("\xFF\xC2", 2));
+}
+
+// The button of the window, or one of its pages, whose text starts with text.
+QAbstractButton* Button(QWidget& window, const QString& text) {
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (button->text().remove('&').startsWith(text)) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// Clicks the button, answering the file dialog it opens with path, as the teacher would.
+void ClickAndChoose(QAbstractButton& button, const QString& path) {
+    const TBoxAnswerer answerer([&](QFileDialog& dialog) {
+        // Typed in, as a teacher may: the dialog's listing of the folder comes later.
+        auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(name != nullptr);
+        name->setText(path);
+        static_cast<QDialog&>(dialog).accept(); // QFileDialog checks the choice first
+    });
+    button.click();
+    QVERIFY(answerer.Seen());
+}
+
+// Selects the row of the pictures page for question of the first level.
+void ChooseQuestion(TTeacherWindow& window, int question) {
+    QTreeView& questions = *window.PicturesPage()->Questions();
+    const QModelIndexList found =
+        questions.model()->match(questions.model()->index(0, 0), TPicturesModel::kQuestionRole,
+                                 question, 1, Qt::MatchExactly | Qt::MatchRecursive);
+    QVERIFY(!found.isEmpty());
+    questions.setCurrentIndex(found.front());
 }
 
 } // namespace
@@ -392,6 +433,62 @@ private slots:
         QVERIFY(photo.save(Path("disguised.jpg"), "PNG"));
         QCOMPARE(window.PutPicture(4, Path("disguised.jpg")), QString("ris/3.jpg"));
         QVERIFY(IsBaseline(Read(Path("ris/3.jpg"))));
+    }
+
+    // A named pipe where a picture belongs: the folder opens, a photo is put from the pictures
+    // page, and the window says in Russian what the pipe is; nothing waits for a writer.
+    void aNamedPipeAmongThePicturesBlocksNothing() {
+        struct TCase {
+            const char* pipe;
+            int question;        // 0 for the placeholder
+            const char* written; // nullptr: refused, the pipe left as it is
+            const char* said;    // by the error box, the status line or the overview
+        };
+        const TCase cases[] = {
+            {"ris/icon.jpg", 3, "ris/2.jpg", "заглушка — не обычный файл: канал"},
+            {"ris/2.jpg", 3, nullptr, "это не обычный файл, а канал"},
+            {"ris/icon.jpg", 0, nullptr, "это не обычный файл, а канал"},
+        };
+        for (const TCase& test : cases) {
+            cleanup();
+            init();
+            QImage photo(60, 60, QImage::Format_RGB32);
+            photo.fill(QColor(0, 160, 0));
+            QVERIFY(photo.save(Path("photo.png"), "PNG"));
+            Write("ris/slog.plv", "\xB9"
+                                  "1\r\n1+1=2\r\n2+1=3\r\n3+1=4\r\n");
+            std::filesystem::remove(Path(test.pipe).toStdString());
+            QCOMPARE(::mkfifo(Path(test.pipe).toLocal8Bit().constData(), 0644), 0);
+            const TWatchdog watchdog(60);
+            TTeacherWindow window("/nonexistent/tikvara");
+            window.show();
+            OpenChecked(window, Folder());
+            window.Tabs()->setCurrentWidget(window.PicturesPage());
+            if (test.question > 0) {
+                ChooseQuestion(window, test.question);
+            }
+            QAbstractButton* put =
+                Button(*window.PicturesPage(),
+                       test.question > 0 ? "Поставить фото на вопрос" : "Заменить заглушку");
+            QVERIFY(put != nullptr);
+            ClickAndChoose(*put, Path("photo.png"));
+            window.Model().FinishChecks();
+
+            const QString pictures = ListLines(*window.Overview()->Pictures()).join('\n');
+            const QString said = errors + "\n" + window.statusBar()->currentMessage() + "\n" +
+                                 TreeLines(*window.Overview()->Findings(), "").join('\n') + "\n" +
+                                 pictures;
+            QVERIFY2(said.contains(test.said), qPrintable(said));
+            // The thumbnails' captions are the teacher's, not the decoder's English.
+            QVERIFY2(!pictures.contains("Cannot"), qPrintable(pictures));
+            struct stat status {};
+            QCOMPARE(::stat(Path(test.pipe).toLocal8Bit().constData(), &status), 0);
+            QVERIFY2(S_ISFIFO(status.st_mode) || test.written == QString(test.pipe), test.pipe);
+            if (test.written != nullptr) {
+                QVERIFY(IsBaseline(Read(Path(test.written))));
+                QVERIFY(errors.isEmpty());
+            }
+        }
     }
 
     void aSmallPictureIsCentredAndNotEnlarged() {

@@ -347,8 +347,13 @@ void TLessonsModel::WantThumbnails(const std::set<std::string>& wanted) {
         thumbnailsAsked.insert(picture);
         decoder.Run([this, picture, path = folder / picture, now] {
             TThumbnail thumbnail{{}, {}, now};
+            const TFileKind kind = FileKindOf(path.string());
             if (now.inode == 0) {
                 thumbnail.problem = QStringLiteral("нет");
+            } else if (kind.kind == TFileKind::TKind::Other) {
+                // The decoder's refusal would name it in the program's English.
+                thumbnail.problem =
+                    QStringLiteral("не обычный файл: ") + QString::fromStdString(kind.word);
             } else {
                 try {
                     // Only the part a cell shows, under the program's own bounds.
