@@ -369,7 +369,7 @@ private slots:
         QVERIFY2(history.index(0, 0).data().toString().endsWith("— сохранение"),
                  qPrintable(history.index(0, 0).data().toString()));
         const QString first = history.index(1, 0).data(TLessonsModel::kVersionRole).toString();
-        QCOMPARE(model.VersionText(first), QString("№1\n1+1=2\n2+1=3\n"));
+        QCOMPARE(model.VersionText(kAddition, first), QString("№1\n1+1=2\n2+1=3\n"));
         model.SetText(kAddition, "№1\nтолько набрано\n");
         model.BringBack(kAddition, first);
         QCOMPARE(Read(Path(kAdditionFile)), kGood);

@@ -15,6 +15,7 @@
 #include "tests/support/TestJpegs.h"
 #include "tools/check/TaskFileSave.h"
 #include "tools/teacher/FindingsModel.h"
+#include "tools/teacher/HistoryPage.h"
 #include "tools/teacher/LessonsModel.h"
 #include "tools/teacher/OverviewPage.h"
 #include "tools/teacher/PicturesModel.h"
@@ -23,6 +24,7 @@
 #include "tools/teacher/ReportDialog.h"
 #include "tools/teacher/TaskEditor.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -42,6 +44,7 @@
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QTreeView>
+#include <fstream>
 #include <sys/stat.h>
 
 namespace {
@@ -489,6 +492,53 @@ private slots:
                 QVERIFY(errors.isEmpty());
             }
         }
+    }
+
+    // A lessons folder whose name is no UTF-8, as a stick written on Windows gives: the window
+    // opens it, the teacher edits and saves, looks at the history and tries the lesson, all by
+    // the bytes of its name.
+    void aFolderNamedInAnotherEncodingIsOpenedEditedAndSaved() {
+        const std::filesystem::path folder = temp->Path() / "\xD3\xF0\xEE\xEA\xE8"; // CP1251
+        std::filesystem::create_directories(folder / "ris");
+        std::filesystem::rename(temp->Path() / "ris", folder / "ris");
+        const std::filesystem::path program = temp->Path() / "fake-tikvara";
+        std::ofstream(program) << "#!/bin/sh\npwd > ../started-in\n";
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        TTeacherWindow window(QString::fromStdString(program.string()));
+        window.show();
+        window.OpenFolder(folder);
+        window.Model().FinishChecks();
+
+        TTaskEditor& editor = *window.Editor(kAddition);
+        QVERIFY(editor.Text()->toPlainText().startsWith("№1\n1+1=2\n"));
+        QVERIFY(AnyContains(TreeLines(*window.Overview()->Findings(), "ris/slog.plv"),
+                            "Уровень 1: вопросов: 2"));
+        Type(editor, "№1\n4+4=8\n");
+        QAbstractButton* save = Button(editor, "Сохранить");
+        QVERIFY(save != nullptr);
+        save->click();
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+        std::ifstream saved(folder / "ris/slog.plv", std::ios::binary);
+        QCOMPARE(std::string(std::istreambuf_iterator<char>(saved), {}),
+                 std::string("\xB9"
+                             "1\r\n4+4=8\r\n"));
+
+        // The version the save kept is shown and brought back.
+        THistoryPage& history = *window.History();
+        window.Tabs()->setCurrentWidget(&history);
+        history.Files()->setCurrentIndex(kAddition);
+        history.Versions()->setCurrentIndex(history.Versions()->model()->index(0, 0));
+        QVERIFY2(history.Shown()->toPlainText().contains("5 +3=8"),
+                 qPrintable(history.Shown()->toPlainText() + errors));
+        QAbstractButton* bringBack = Button(history, "Вернуть");
+        QVERIFY(bringBack != nullptr);
+        bringBack->click();
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+        QVERIFY(editor.Text()->toPlainText().contains("5 +3=8"));
+
+        window.TryIt();
+        QTRY_COMPARE(Read(Path("started-in")),
+                     QByteArray::fromStdString(std::filesystem::canonical(folder).string()) + "\n");
     }
 
     void aSmallPictureIsCentredAndNotEnlarged() {

@@ -79,6 +79,7 @@ void THistoryPage::ShowVersion() {
     bringBackButton->setEnabled(!version.isEmpty());
     shown->clear();
     if (!version.isEmpty()) {
-        TErrorBox::Guard([&] { shown->setPlainText(model.VersionText(version)); });
+        TErrorBox::Guard(
+            [&] { shown->setPlainText(model.VersionText(files->currentIndex(), version)); });
     }
 }

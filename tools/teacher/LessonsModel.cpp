@@ -478,31 +478,34 @@ void TLessonsModel::ShowHistory(int index) {
             russian.toString(when, QStringLiteral("d MMMM yyyy, HH:mm:ss")) +
             QStringLiteral(" — ") + QString::fromStdString(ReasonWords(version.reason)));
         row->setEditable(false);
-        row->setData(FromPath(version.path), kVersionRole);
+        // Its name alone, which is ASCII: a folder's name need not be UTF-8.
+        row->setData(QString::fromStdString(version.path.filename().string()), kVersionRole);
         history.appendRow(row);
     }
 }
 
-QString TLessonsModel::VersionText(const QString& version) const {
-    TVersion kept;
-    kept.path = QFile::encodeName(version).toStdString();
-    return QString::fromStdString(TTaskDocument(TVersions::Read(kept)).Text());
-}
-
-void TLessonsModel::BringBack(int index, const QString& version) {
-    const fs::path path = QFile::encodeName(version).toStdString();
+TVersion TLessonsModel::FindVersion(int index, const QString& name) const {
     for (const TVersion& kept : TVersions(folder).List(PathOf(index))) {
-        if (kept.path == path) {
-            KeepTyped(index);
-            TVersions(folder).Restore(PathOf(index), kept);
-            Read(index);
-            emit TextReplaced(index);
-            Check(index);
-            CheckFolder();
-            return;
+        if (kept.path.filename() == name.toStdString()) {
+            return kept;
         }
     }
     throw TFileError("этой версии файла " + documents.at(index).taskFile + " больше нет");
+}
+
+QString TLessonsModel::VersionText(int index, const QString& version) const {
+    return QString::fromStdString(
+        TTaskDocument(TVersions::Read(FindVersion(index, version))).Text());
+}
+
+void TLessonsModel::BringBack(int index, const QString& version) {
+    const TVersion kept = FindVersion(index, version);
+    KeepTyped(index);
+    TVersions(folder).Restore(PathOf(index), kept);
+    Read(index);
+    emit TextReplaced(index);
+    Check(index);
+    CheckFolder();
 }
 
 void TLessonsModel::TakeDraft(int index) {

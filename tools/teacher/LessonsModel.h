@@ -4,6 +4,7 @@
 #include "WorkerThread.h"
 #include "file/FileError.h"
 #include "file/FileStamp.h"
+#include "file/Versions.h"
 #include "tools/check/TypedText.h"
 
 #include <QImage>
@@ -86,11 +87,11 @@ public:
     const std::vector<TCheckedFile>& CheckedFolder() const { return checkedFolder; }
     TPicturesModel* Pictures() const { return pictures; }
     // The versions kept of a task file, newest first, as rows "2 января 09:30:15 — сохранение"
-    // whose kVersionRole is the version's own file.
+    // whose kVersionRole is the version's name.
     QStandardItemModel* History(int document) const;
     static constexpr int kVersionRole = Qt::UserRole;
-    // The text of a version as the editor would show it.
-    QString VersionText(const QString& version) const;
+    // The text of a version of the task file as the editor would show it.
+    QString VersionText(int document, const QString& version) const;
     // Brings a version back as the task file; the file it replaces is kept as a version too, and
     // so is the text typed and not saved.
     void BringBack(int document, const QString& version);
@@ -172,6 +173,7 @@ private:
     void WriteDraft(int document);
     void KeepTyped(int document);
     void ShowHistory(int document);
+    TVersion FindVersion(int document, const QString& name) const; // throws TFileError
     void RemoveDraft(int document);
     void SaveBytes(int document, bool overChanged);
     void SetModified(int document, bool modified);

@@ -38,8 +38,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <fcntl.h>
 #include <sstream>
 #include <stdexcept>
+#include <unistd.h>
 
 // Q_INIT_RESOURCE must stand outside any namespace; the guide is compiled into a static library.
 static void InitGuide() { Q_INIT_RESOURCE(guide); }
@@ -315,7 +317,20 @@ QString TTeacherWindow::FixAll() {
 }
 
 void TTeacherWindow::TryIt() const {
-    if (!QProcess::startDetached(programPath, {}, Folder())) {
+    const std::filesystem::path& folder = model->Folder();
+    QString start = Folder();
+    int held = -1;
+    // QProcess takes the folder as text, which a name that is no UTF-8 does not survive: the
+    // folder, opened by its bytes, is then handed down to the program as a descriptor to start in.
+    if (QFile::encodeName(start).toStdString() != folder.native()) {
+        held = ::open(folder.c_str(), O_PATH | O_DIRECTORY);
+        start = QStringLiteral("/proc/self/fd/%1").arg(held);
+    }
+    const bool started = QProcess::startDetached(programPath, {}, start);
+    if (held >= 0) {
+        ::close(held);
+    }
+    if (!started) {
         throw std::runtime_error("не удалось запустить программу «" + programPath.toStdString() +
                                  "»");
     }
