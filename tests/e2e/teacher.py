@@ -2,7 +2,9 @@
 """The real teacher's window, tikvara-teacher, on its own Xvfb display with openbox: it opens a
 lessons folder, the teacher types a question into the addition file from the keyboard and saves
 with Ctrl+S, and the file on disk holds it in CP1251 with CR LF, the lines not edited byte for
-byte, while the version it replaced is kept under versions/ and no draft is left behind.
+byte, while the version it replaced is kept under versions/ and no draft is left behind. Then
+it asks for the fixes of another file: their report, hundreds of lines long, fits the
+1366 x 768 screen with its frame and closes from the keyboard.
 """
 
 import os
@@ -21,6 +23,9 @@ def test(session, arguments):
     task = os.path.join(folder, "ris", "slog.plv")
     with open(task, "wb") as out:
         out.write(OLD)
+    # A blank behind a number on every line: one fix a line, a report far taller than the screen.
+    with open(os.path.join(folder, "ris", "umnog.plv"), "wb") as out:
+        out.write(b"\xb91\r\n" + b"3 *4=12\r\n" * 300)
     display = session.display(SCREEN)
     env = dict(display.env, HOME=session.folder)
     process = session.start([arguments.teacher, folder], env=env)
@@ -48,7 +53,31 @@ def test(session, arguments):
     wait_for(lambda: not os.path.exists(os.path.join(drafts, "slog.plv")), 5,
              "the draft was left after the save")
     check(process.poll() is None, "the window ended")
-    return "saved as typed, version %s kept, on display %s" % (kept[0], display.name)
+
+    display.key(window, "ctrl+shift+f")
+    report = wait_for(lambda: next((w for w in windows(display) if w != window), None), 10,
+                      "the report of the fixes did not map")
+    time.sleep(0.5)
+    # The report comes after the fixes, no question before them.
+    fixed = os.path.join(folder, "ris", "umnog.plv")
+    check(open(fixed, "rb").read() == b"\xb91\r\n" + b"3*4=12\r\n" * 300,
+          "the window shows something other than the report of the fixes")
+    client, frame = display.geometry(report)
+    x, y, w, h = frame
+    check(x >= 0 and y >= 0 and x + w <= SCREEN[0] and y + h <= SCREEN[1],
+          "the report's frame %s is not within the %d x %d screen" % (frame, *SCREEN))
+    display.key(report, "Escape")
+    wait_for(lambda: report not in windows(display), 5, "the report did not close")
+    check(process.poll() is None, "the window ended")
+    return "saved as typed, version %s kept; report %d x %d within the screen; on display %s" % (
+        kept[0], client[2], client[3], display.name)
+
+
+def windows(display):
+    """The mapped windows of the teacher's window's caption: the window and its dialogs."""
+    found = display.run("xdotool", "search", "--onlyvisible", "--name", "^%s$" % CAPTION,
+                        check_rc=False).split()
+    return [int(w) for w in found]
 
 
 if __name__ == "__main__":
