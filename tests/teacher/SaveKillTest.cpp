@@ -1,7 +1,8 @@
 // The window's save killed at random moments, each time in a process of its own as a power cut
 // or a crash would stop it: the task file is always the old one or the new one whole, the old one
 // is kept as a version once the new one is in place, and while the old one is there the text
-// typed is offered as a draft. TIKVARA_KILL_ROUNDS sets the rounds (200 by default).
+// typed is offered as a draft. TIKVARA_KILL_ROUNDS sets the rounds (200 by default). And a save
+// on a file system that is really full.
 
 #include "file/Versions.h"
 #include "tests/support/TempFolder.h"
@@ -138,6 +139,42 @@ TEST(SaveKillTest, AKilledSaveNeverTearsTheFileNorLosesAVersionOrTheDraft) {
     std::printf("%d rounds: killed before the new file was in place %d times, after %d; a whole "
                 "save took up to %lld us\n",
                 total, killedBefore, killedAfter, static_cast<long long>(longest.count()));
+}
+
+// A real full disk, not a limit on one process: the draft and the save are refused with what to
+// do, the old file stays whole and the text typed stays; with room again the save goes through.
+// A file system of its own needs a mount namespace, which some containers do not give.
+TEST(FullDiskTest, ASaveOnAFullDiskKeepsTheOldFileAndTheText) {
+    TTempFolder folder;
+    TChild child({TIKVARA_SAVE_CHILD, "--full-disk", folder.Path().string()});
+    std::vector<std::string> lines;
+    for (std::string line = child.Line(); !line.empty(); line = child.Line()) {
+        lines.push_back(line);
+    }
+    const int status = child.Wait();
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << (lines.empty() ? "no file system of its own" : lines.front());
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    // Each line the child said, by what it is about.
+    const auto said = [&lines](const std::string& about) {
+        for (const std::string& line : lines) {
+            if (line.starts_with(about)) {
+                return line.substr(about.size());
+            }
+        }
+        return "(nothing said of " + about + ")";
+    };
+    EXPECT_TRUE(said("problem: ").starts_with("Черновик не записан")) << said("problem: ");
+    EXPECT_NE(said("refused: ").find("Освободите место на диске"), std::string::npos)
+        << said("refused: ");
+    // Checked in memory, the full temporary folder notwithstanding: the level is read, and only
+    // its missing picture is named.
+    EXPECT_TRUE(said("checked: ").starts_with("строка 2: уровень 1: нет картинки ris/1.jpg"))
+        << said("checked: ");
+    EXPECT_EQ(said("file: "), "old");
+    EXPECT_EQ(said("text: "), "№1|9+9=18|(unsaved)");
+    EXPECT_EQ(said("then: "), "saved");
 }
 
 } // namespace
