@@ -67,8 +67,10 @@ TPictureCheck::TPictureCheck(std::filesystem::path folder) : folder(std::move(fo
         std::string extension;
         const std::optional<std::size_t> number = NumberOf(name, &extension);
         if (number && extension == ".jpg") {
-            numbered.resize(std::max(numbered.size(), *number + 1));
-            numbered[*number] = true;
+            if (*number < kDense) {
+                numbered.resize(std::max(numbered.size(), *number + 1));
+                numbered[*number] = true;
+            }
             numbers.push_back(static_cast<std::int32_t>(*number));
         } else if (number) {
             // The listing's order is the file system's: the smallest name is the same every time.
@@ -86,7 +88,7 @@ TPictureCheck::TPictureCheck(std::filesystem::path folder) : folder(std::move(fo
     }
     std::sort(numbers.begin(), numbers.end());
     // Numbers have at most nine digits, so the one past them fits.
-    std::size_t past = numbered.size();
+    std::size_t past = numbers.empty() ? 0 : static_cast<std::size_t>(numbers.back()) + 1;
     if (!otherNames.empty()) {
         past = std::max(past, otherNames.rbegin()->first + 1);
     }

@@ -3,6 +3,7 @@
 #include "file/FileKind.h"
 #include "picture/Picture.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -54,18 +55,30 @@ public:
 private:
     std::filesystem::path folder;
     bool listed = false;
-    std::unordered_set<std::string> names;         // the data folder's entries, "ris/3.jpg"
-    std::vector<bool> numbered;                    // [n]: "ris/<n>.jpg" is listed
-    std::vector<std::int32_t> numbers;             // the same n, ascending
+    std::unordered_set<std::string> names; // the data folder's entries, "ris/3.jpg"
+    // [n]: "ris/<n>.jpg" is listed, for n below kDense: a picture named with nine digits would
+    // make a bit for every number below it, 125 MB. Those from kDense on are looked up in numbers.
+    static constexpr std::size_t kDense = std::size_t{1} << 16;
+    std::vector<bool> numbered;
+    std::vector<std::int32_t> numbers;             // every n of "ris/<n>.jpg", ascending
     std::map<std::size_t, std::string> otherNames; // n: the first "ris/<n>.JPG", "ris/<n>.png"…
-    std::int32_t noneFrom = 0; // past the largest n of `numbered` and `otherNames`
+    std::int32_t noneFrom = 0; // past the largest n of `numbers` and `otherNames`
     std::map<std::string, TState> seen;
     TState missing;
 };
 
 inline bool TPictureCheck::IsMissing(std::int32_t number) const {
-    const auto index = static_cast<std::size_t>(number == 0 ? 1 : number);
-    return listed && (number < 0 || index >= numbered.size() || !numbered[index]);
+    if (!listed) {
+        return false;
+    }
+    if (number < 0) {
+        return true;
+    }
+    const std::int32_t shown = number == 0 ? 1 : number;
+    if (static_cast<std::size_t>(shown) < numbered.size()) {
+        return !numbered[static_cast<std::size_t>(shown)];
+    }
+    return shown >= noneFrom || !std::binary_search(numbers.begin(), numbers.end(), shown);
 }
 
 inline std::optional<std::string> TPictureCheck::SameNumber(std::int32_t number) const {
