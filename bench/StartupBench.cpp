@@ -1,8 +1,10 @@
 // Start-up of the program against the floor window, both started afresh on the same X server:
 // the time from exec to the first window mapped, and the peak resident memory, for the program
-// up to its work window shown and for the floor up to its first paint.
+// up to its work window shown and for the floor up to its first paint. Given the least program
+// of the same widgets (FloorWidgets), its peak resident memory too, for what the toolkit needs.
 #include "ChildProcess.h"
 #include "MapWatch.h"
+#include "TimedChild.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -18,6 +20,7 @@ namespace {
 struct TOptions {
     std::string floor;   // the floor window program
     std::string program; // tikvara
+    std::string widgets; // the least program of the same widgets
     std::string workDir; // where both run; holds the data folder
     std::string titleName = "Pilvono v2.0";
     std::string workName = "Тиквара";
@@ -49,6 +52,16 @@ void StartUpFloor(benchmark::State& state) {
             break;
         }
         state.counters["peak_rss_kib"] = static_cast<double>(child.PeakRssKib());
+    }
+}
+
+// Timed from exec to its end, for its peak resident memory only.
+void StartUpWidgets(benchmark::State& state) {
+    for (auto _ : state) {
+        if (!RunTimedChild(state, {options.widgets}, options.workDir, 0,
+                           "the least program of the same widgets did not quit normally")) {
+            break;
+        }
     }
 }
 
@@ -89,6 +102,8 @@ int main(int argc, char** argv) {
             options.floor = v;
         } else if (const char* v = value("--program=")) {
             options.program = v;
+        } else if (const char* v = value("--widgets=")) {
+            options.widgets = v;
         } else if (const char* v = value("--workdir=")) {
             options.workDir = v;
         } else {
@@ -99,7 +114,7 @@ int main(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
     if (options.floor.empty() || options.workDir.empty() || display == nullptr) {
         std::cerr << "usage: DISPLAY=:N bench-startup --floor=PATH [--program=PATH] "
-                     "--workdir=DIR [benchmark flags]\n";
+                     "[--widgets=PATH] --workdir=DIR [benchmark flags]\n";
         return 2;
     }
     watch = std::make_unique<TMapWatch>(display);
@@ -110,6 +125,12 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     if (!options.program.empty()) {
         benchmark::RegisterBenchmark("StartUp/Program", StartUpProgram)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    if (!options.widgets.empty()) {
+        benchmark::RegisterBenchmark("StartUp/Widgets", StartUpWidgets)
             ->UseManualTime()
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
