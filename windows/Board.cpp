@@ -81,6 +81,7 @@ void TBoard::AddCell(TPictureCell* cell) {
     cells.append(cell);
     places.append(Place(*cell));
     const QRect place = places.last();
+    cellsBounds |= place;
     cell->SetRepaint([this, place] { CellChanged(place); });
     CellChanged(place);
     if (auto* tile = dynamic_cast<TTile*>(cell)) {
@@ -98,13 +99,14 @@ void TBoard::FocusMarked(QRect place, bool shown) {
 }
 
 // A tap changes one cell, and only it is repainted. When a second cell changes before the
-// repaint, it is a fill, which changes all the board's cells, and the whole board is repainted:
-// marked cell by cell, the window's bookkeeping would cost more than drawing them.
+// repaint, it is a fill, which changes all the board's cells, and the rectangle round all of them
+// is repainted: marked cell by cell, the window's bookkeeping would cost more than drawing them.
+// The board's own frame and margin round the cells do not change.
 void TBoard::CellChanged(QRect place) {
     if (requested.contains(place)) {
         return;
     }
-    requested = requested.isNull() ? place : rect();
+    requested = requested.isNull() ? place : cellsBounds;
     update(requested);
 }
 

@@ -41,6 +41,7 @@ private:
     QList<TBevel*> frames;
     QList<TPictureCell*> cells;
     QList<QRect> places; // of the cells, which keep them
+    QRect cellsBounds;   // of all the places
     QRect marked;        // the place of the cell with the focus mark, or null
     QRect requested;     // repainted at the next repaint
     QImage layer;

@@ -64,7 +64,7 @@ class TBoardTest : public QObject {
 
 private slots:
     void PaintsWhatItsCellsAndFramesPaint();
-    void RepaintsOneCellOrTheWholeBoard();
+    void RepaintsOneCellOrAllTheCells();
     void LetsClicksThroughToItsTiles();
 };
 
@@ -78,7 +78,7 @@ void TBoardTest::PaintsWhatItsCellsAndFramesPaint() {
     QCOMPARE(boarded.ground.grab().toImage(), alone.ground.grab().toImage());
 }
 
-void TBoardTest::RepaintsOneCellOrTheWholeBoard() {
+void TBoardTest::RepaintsOneCellOrAllTheCells() {
     TScene scene(true);
     scene.ground.show();
     QVERIFY(QTest::qWaitForWindowExposed(&scene.ground));
@@ -89,12 +89,13 @@ void TBoardTest::RepaintsOneCellOrTheWholeBoard() {
     QTRY_COMPARE(painted.Of(scene.board), 1);
     QCOMPARE(painted.RegionsOf(scene.board).front(), QRegion(scene.OnBoard(TScene::kTile)));
 
-    // A fill.
+    // A fill: the rectangle round the cells, without the board's frame and margin.
     painted.Reset();
     scene.cell->SetPicture(PictureFixture("progressive.jpg"));
     scene.tile->SetPicture(PictureFixture("baseline.jpg"));
     QTRY_COMPARE(painted.Of(scene.board), 1);
-    QCOMPARE(painted.RegionsOf(scene.board).front(), QRegion(scene.board->rect()));
+    QCOMPARE(painted.RegionsOf(scene.board).front(),
+             QRegion(scene.OnBoard(TScene::kCell.united(TScene::kTile))));
 
     QTest::qWait(50);
     QCOMPARE(painted.Of(scene.board), 1);
