@@ -22,6 +22,15 @@ TErrorBox::TPresenter& Presenter() {
     return presenter;
 }
 
+// Characters as a reader counts them: a surrogate pair is one.
+qsizetype CharacterCount(const QString& text) {
+    qsizetype pairs = 0;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        pairs += text[i].isLowSurrogate() && text[i - 1].isHighSurrogate() ? 1 : 0;
+    }
+    return text.size() - pairs;
+}
+
 } // namespace
 
 void TErrorBox::ShowCurrentError() noexcept {
@@ -67,8 +76,17 @@ QString TErrorBox::WithFullStop(const QString& text) {
 }
 
 QString TErrorBox::ShownText(const QString& text) {
-    return ::ShownText(text, QFontMetricsF(QApplication::font("QMessageBox")),
-                       kBoxTextWidth * kBoxLines, Qt::ElideMiddle);
+    constexpr qreal kWidth = kBoxTextWidth * kBoxLines;
+    const QString shown = ::ShownText(text, QFontMetricsF(QApplication::font("QMessageBox")),
+                                      kWidth, Qt::ElideMiddle);
+    if (CouldFit(text, kWidth) && shown == WithVisibleNuls(text)) {
+        return shown;
+    }
+    // The start and the end that show are the text's own, so the rest is what the "…" stands for.
+    const qsizetype whole = CharacterCount(text) + text.count(QChar(0));
+    return shown + QStringLiteral("\n\n(Сообщение не поместилось: не показано знаков: %1 из %2.)")
+                       .arg(whole - CharacterCount(shown) + 1)
+                       .arg(whole);
 }
 
 QString TErrorBox::ProgramTitle(const QString& programFile) {

@@ -30,7 +30,8 @@ public:
     // The text with a full stop added when its last character comes after "." in byte order.
     static QString WithFullStop(const QString& text);
     // The finished text as the box shows it: NULs visible, and a text longer than the box could
-    // show cut in the middle with "…", so that its start and its end show.
+    // show cut in the middle with "…", so that its start and its end show, followed by a line
+    // that says how many of its characters, as the box would show them, were left out.
     static QString ShownText(const QString& text);
     // The program file's name without folder and extension (cut at the first "."), every
     // character after the first in lower case.

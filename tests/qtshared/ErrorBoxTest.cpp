@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <new>
@@ -128,11 +129,26 @@ void TErrorBoxTest::ShownText() {
     QFETCH(bool, cut);
     QElapsedTimer clock;
     clock.start();
-    const QString shown = TErrorBox::ShownText(text);
+    const QString boxed = TErrorBox::ShownText(text);
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    // A cut text is followed by how much of it was left out.
+    const QRegularExpressionMatch note =
+        QRegularExpression(
+            "\\n\\n\\(Сообщение не поместилось: не показано знаков: (\\d+) из (\\d+)\\.\\)$")
+            .match(boxed);
+    QCOMPARE(note.hasMatch(), cut);
+    const QString shown = cut ? boxed.left(note.capturedStart()) : boxed;
     QVERIFY2(shown.startsWith(start), qPrintable(shown.left(40)));
     QVERIFY2(shown.endsWith(end), qPrintable(shown.right(40)));
     QCOMPARE(shown.contains(QChar(0x2026)), cut);
+    if (cut) {
+        // What shows and what was left out make the whole text, each NUL as its two characters
+        // and each surrogate pair as one.
+        const QString visible = QString(text).replace(QChar(0), QStringLiteral("\\0"));
+        const qsizetype whole = visible.toUcs4().size();
+        QCOMPARE(note.captured(2).toLongLong(), whole);
+        QCOMPARE(shown.toUcs4().size() - 1 + note.captured(1).toLongLong(), whole);
+    }
     QVERIFY(!shown.contains(QChar(0)));
     QVERIFY2(shown.size() < 8000, qPrintable(QString::number(shown.size())));
     for (qsizetype i = 0; i < shown.size(); ++i) {

@@ -93,8 +93,11 @@ void TWorkWindowBoundsTest::LongOperandBoxShownQuickly() {
     QVERIFY(answerer.Seen());
     QVERIFY2(clock.elapsed() < kWatchdogMs, qPrintable(QString::number(clock.elapsed())));
     QVERIFY2(shownAfter >= 0 && shownAfter < kWatchdogMs, qPrintable(QString::number(shownAfter)));
+    // The message's start and end, then how much of it was left out.
+    const qsizetype note = text.lastIndexOf(QStringLiteral("\n\n(Сообщение не поместилось: "));
+    QVERIFY2(note > 0, qPrintable(text.right(80)));
     QVERIFY2(text.startsWith(QStringLiteral("'xxx")), qPrintable(text.left(80)));
-    QVERIFY2(text.endsWith(QStringLiteral("xxx' is not a valid integer value.")),
+    QVERIFY2(text.left(note).endsWith(QStringLiteral("xxx' is not a valid integer value.")),
              qPrintable(text.right(80)));
     QVERIFY(text.contains(kEllipsis));
     QVERIFY2(text.size() < 5000, qPrintable(QString::number(text.size())));
