@@ -294,6 +294,25 @@ private slots:
         QVERIFY(Versions("ris/vuch.plv").isEmpty());
     }
 
+    // A dash or a non-breaking space in a question is mapped when the teacher types, never in a
+    // file they only looked at: closing it asks nothing, and saving it writes the same bytes.
+    void leavesAnUntouchedFileThatTypingWouldMapUnmodified() {
+        const QByteArray dashes("\xB9"
+                                "1\r\n3\x96"
+                                "1=2\r\n4\xA0+1=5\r\n");
+        Write("ris/vuch.plv", dashes);
+        TTeacherWindow window("/nonexistent/tikvara");
+        OpenChecked(window, Folder());
+        TTaskEditor& editor = *window.Editor(1);
+        QVERIFY(!editor.IsModified());
+        window.Save(1);
+        QCOMPARE(Read(Path("ris/vuch.plv")), dashes);
+
+        Type(editor, editor.Text()->toPlainText() + "5-2=3\n");
+        QVERIFY(editor.IsModified());
+        QVERIFY(editor.Text()->toPlainText().startsWith("№1\n3-1=2\n4 +1=5\n"));
+    }
+
     // What the teacher did not touch goes back as it was; what they edited, as the program reads.
     void savesUntouchedLinesByteForByteAndEditedOnesAsTheProgramReads() {
         Write("ris/umnog.plv", "\xEF\xBB\xBF№1\r3*4=12\r");

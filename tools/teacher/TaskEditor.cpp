@@ -61,7 +61,10 @@ TTaskEditor::TTaskEditor(QWidget* parent, TLessonsModel& model, int document)
     typing->setSingleShot(true);
     typing->setInterval(kTypingPauseMs);
     connect(typing, &QTimer::timeout, this, [this] { Sync(); });
-    connect(text, &QPlainTextEdit::textChanged, typing, qOverload<>(&QTimer::start));
+    connect(text, &QPlainTextEdit::textChanged, this, [this] {
+        typed = true;
+        typing->start();
+    });
     connect(&model, &TLessonsModel::TextReplaced, this, [this](int changed) {
         if (changed == this->document) {
             ShowText();
@@ -93,9 +96,11 @@ TTaskEditor::TTaskEditor(QWidget* parent, TLessonsModel& model, int document)
 QString TTaskEditor::Caption() const { return model.Caption(document); }
 QString TTaskEditor::TaskFile() const { return model.TaskFile(document); }
 
+// Only a text the teacher changed goes to the model: handing it over maps signs, and a file
+// nobody touched must not become one to save because of what it holds.
 void TTaskEditor::Sync() {
     typing->stop();
-    if (!text->isReadOnly()) {
+    if (typed && !text->isReadOnly()) {
         model.SetText(document, EditorText(*text));
     }
 }
@@ -128,6 +133,7 @@ void TTaskEditor::ShowText() {
     const QSignalBlocker quiet(text);
     mappedNote.clear();
     typing->stop();
+    typed = false;
     text->setPlainText(model.Text(document));
     text->setReadOnly(!model.IsEditable(document));
     saveButton->setEnabled(model.IsEditable(document));

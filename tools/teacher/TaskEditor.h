@@ -44,7 +44,8 @@ private:
     QListView* findings;
     QLabel* status;
     QPushButton* saveButton;
-    QTimer* typing; // hands the text to the model at a short pause
+    QTimer* typing;     // hands the text to the model at a short pause
+    bool typed = false; // since the model's text was last shown
     QString mappedNote;
     std::function<void()> saveAsked;
 };
