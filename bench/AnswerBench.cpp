@@ -48,10 +48,6 @@ int Repainted(benchmark::State& state, bool watched, const std::function<void()>
     return painted;
 }
 
-// The board's cells as the work window places them, in a window-sized image: the first 24 are
-// the operand cells, the next 24 the answer tiles.
-QPoint CellPlace(int i) { return {16 + 48 * (i % 16), 24 + 48 * (i / 16 % 6)}; }
-
 constexpr QRect kCell(0, 0, TAnswerFloor::kCellSize, TAnswerFloor::kCellSize);
 
 // An Ok press as little as it can be: TAnswerFloor's loads and one decode, 48 draws of 41 x 41
@@ -67,10 +63,7 @@ void AnswerFloor(benchmark::State& state) {
             break;
         }
         QPainter painter(&window);
-        for (int i = 0; i < TAnswerFloor::kChangedCells; ++i) {
-            painter.drawImage(CellPlace(i), floor.CellImage(i), kCell);
-        }
-        DrawCaptions(painter, n);
+        DrawPress(painter, floor, n);
         painter.end();
         benchmark::DoNotOptimize(window.constBits());
     }

@@ -106,3 +106,13 @@ void DrawCaptions(QPainter& painter, int press) {
     DrawCaption(painter, kCountPanel, QColor(192, 192, 192), QColor(128, 0, 128),
                 QStringLiteral("Неверно %1").arg(press));
 }
+
+QPoint CellPlace(int i) { return {16 + 48 * (i % 16), 24 + 48 * (i / 16 % 6)}; }
+
+void DrawPress(QPainter& painter, const TAnswerFloor& floor, int press) {
+    const QRect cell(0, 0, TAnswerFloor::kCellSize, TAnswerFloor::kCellSize);
+    for (int i = 0; i < TAnswerFloor::kChangedCells; ++i) {
+        painter.drawImage(CellPlace(i), floor.CellImage(i), cell);
+    }
+    DrawCaptions(painter, press);
+}

@@ -2,6 +2,7 @@
 #include "Jpeg.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <ctime>
@@ -71,3 +72,11 @@ private:
     QImage question;
     bool blank = false;
 };
+
+// Where the offscreen figures place cell i (0..47) in a window-sized image: the first 24 are the
+// operand cells, the next 24 the answer tiles.
+QPoint CellPlace(int i);
+
+// What an Ok press draws after the floor's Press or Blank: the 48 cells that change, each where
+// CellPlace puts it, and the captions of `press`.
+void DrawPress(QPainter& painter, const TAnswerFloor& floor, int press);

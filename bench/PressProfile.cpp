@@ -24,18 +24,12 @@ constexpr int kWarm = 20;
 constexpr int kCounted = 100;
 constexpr int kQuestions = kWarm + kCounted + 2;
 
-QPoint CellPlace(int i) { return {16 + 48 * (i % 16), 24 + 48 * (i / 16 % 6)}; }
-
 bool FloorPress(TAnswerFloor& floor, QImage& window, int question) {
     if (!floor.Press(question)) {
         return false;
     }
     QPainter painter(&window);
-    const QRect cell(0, 0, TAnswerFloor::kCellSize, TAnswerFloor::kCellSize);
-    for (int i = 0; i < TAnswerFloor::kChangedCells; ++i) {
-        painter.drawImage(CellPlace(i), floor.CellImage(i), cell);
-    }
-    DrawCaptions(painter, question);
+    DrawPress(painter, floor, question);
     return true;
 }
 

@@ -22,20 +22,13 @@ namespace {
 constexpr int kQuestions = 10;
 constexpr int kTapsPerAnswer = 24;
 
-// Where the work window places the 48 cells that an Ok press changes.
-QPoint CellPlace(int i) { return {16 + 48 * (i % 16), 24 + 48 * (i / 16 % 6)}; }
-
 // An Ok press that shows `question`, or with none the last one, which only blanks the boards.
 bool Press(TAnswerFloor& floor, QImage& window, int question) {
     if (!(question > kQuestions ? floor.Blank() : floor.Press(question))) {
         return false;
     }
     QPainter painter(&window);
-    const QRect cell(0, 0, TAnswerFloor::kCellSize, TAnswerFloor::kCellSize);
-    for (int i = 0; i < TAnswerFloor::kChangedCells; ++i) {
-        painter.drawImage(CellPlace(i), floor.CellImage(i), cell);
-    }
-    DrawCaptions(painter, question);
+    DrawPress(painter, floor, question);
     return true;
 }
 
