@@ -139,12 +139,12 @@ class Reader:
         while self.context.pending():
             self.context.iteration(False)
 
-    def application(self):
+    def application(self, name="tikvara"):
         self.pump()
         desktop = self.pyatspi.Registry.getDesktop(0)
         for index in range(desktop.childCount):
             child = desktop.getChildAtIndex(index)
-            if child is not None and child.name == "tikvara":
+            if child is not None and child.name == name:
                 return child
         return None
 
@@ -215,6 +215,13 @@ def frame(application, name):
         return None
 
     return wait_for(find, 10, "no window %r" % name)
+
+
+def panel_reads(found, number, caption):
+    """Waits for the text panel Panel<number> to read caption, as a screen reader hears it."""
+    panel = found["Panel%d" % number]
+    wait_for(lambda: panel.name == caption, 5,
+             "Panel%d reads %r, not %r" % (number, panel.name, caption))
 
 
 def start_level_one(reader, found):

@@ -16,7 +16,7 @@ import os
 import re
 import shutil
 
-from atspi import Buses, Reader, collect_orphans, frame, index
+from atspi import Buses, Reader, collect_orphans, frame, index, panel_reads
 from display import (TITLE, WORK, Window, cell_place, check, main, wait_for, wait_for_menu)
 
 SCREEN = (1024, 768)
@@ -53,8 +53,7 @@ def play(display, reader, keys):
     found = index(frame(application, WORK))
 
     def reads(number, caption):
-        wait_for(lambda: found["Panel%d" % number].name == caption, 5, "Panel%d reads %r, not %r"
-                 % (number, found["Panel%d" % number].name, caption))
+        panel_reads(found, number, caption)
 
     keys(work, "alt", "Down")
     reads(4, "Сложение")

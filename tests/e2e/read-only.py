@@ -58,16 +58,6 @@ def make_writable(folder):
         os.chmod(root, 0o755)
 
 
-def application(reader):
-    reader.pump()
-    desktop = reader.pyatspi.Registry.getDesktop(0)
-    for position in range(desktop.childCount):
-        child = desktop.getChildAtIndex(position)
-        if child is not None and child.name == "tikvara-teacher":
-            return child
-    return None
-
-
 def controls(app, role):
     return [node for node in descendants(app) if node.getRoleName() == role]
 
@@ -113,7 +103,8 @@ def test(session, arguments):
     process = session.start(wrapper + [arguments.teacher, classes], env=env)
     window = wait_for(lambda: display.visible(CAPTION), 20, "the window did not open the "
                       "class's lessons as theirs")
-    app = wait_for(lambda: application(reader), 15, "the window is not on the AT-SPI bus")
+    app = wait_for(lambda: reader.application("tikvara-teacher"), 15,
+                   "the window is not on the AT-SPI bus")
     sensitive = reader.pyatspi.STATE_SENSITIVE
 
     bar = wait_for(lambda: controls(app, "status bar"), 10, "no status bar")[0]

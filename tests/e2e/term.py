@@ -21,7 +21,7 @@ import re
 import shutil
 import time
 
-from atspi import Buses, Reader, collect_orphans, frame, index
+from atspi import Buses, Reader, collect_orphans, frame, index, panel_reads
 from display import (CELL_SIZE, OK_BUTTON, WORK, Window, cell_place, check, main, near, wait_for,
                      wait_for_menu)
 
@@ -155,8 +155,7 @@ def play(display, reader, questions):
     found = index(frame(application, WORK))
 
     def reads(number, caption):
-        wait_for(lambda: found["Panel%d" % number].name == caption, 5, "Panel%d reads %r, not %r"
-                 % (number, found["Panel%d" % number].name, caption))
+        panel_reads(found, number, caption)
 
     def keys(*typed):
         display.run("xdotool", "windowactivate", "--sync", str(work))
